@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_reader.h"
+#include "syllable_table.h"
+
+namespace renzoku {
+
+// The six texts typed by the user, exactly as typed.
+struct AliasTexts {
+  std::u16string start_offset;
+  std::u16string offset_increment;
+  std::u16string consonant;
+  std::u16string cutoff;
+  std::u16string preutterance;
+  std::u16string overlap;
+};
+
+// The lines a run produces, in order.
+using OutputList = std::vector<std::u16string>;
+
+// A line of a sample not yet set up holds this marker: file name, "=", and six empty fields.
+inline constexpr std::u16string_view kUnconfiguredMarker = u".wav=,,,,,";
+
+// The table name looked up in the current directory.
+inline constexpr std::u16string_view kDefaultTableName = u"tableroma.txt";
+
+// Expands the unconfigured lines of one configuration into alias lines, copying every
+// other line. The table is asked for at most once, when the first unconfigured line with
+// a non-empty name is scanned.
+class AliasGenerator {
+ public:
+  using TableLoader = std::function<SyllableTable()>;
+
+  AliasGenerator(const AliasTexts& texts, TableLoader load_table, OutputList& output);
+
+  // Reads every line and appends the result to the output list.
+  void ProcessConfiguration(LineReader& config);
+
+  // Replaces CurrentLine, an unconfigured line, by one alias line per recognised syllable.
+  void GenerateAliases();
+  // Appends the alias line of the current match, then steps PreviousChar and CurrentOffset.
+  void AddAliasLine();
+
+  std::u16string CurrentLine;
+  std::int32_t CurrentOffset = 0;
+  std::u16string_view TableKey;
+  std::u16string_view TableValue;
+  std::u16string PreviousChar;
+
+ private:
+  const SyllableTable& Table();
+
+  const AliasTexts& texts_;
+  TableLoader load_table_;
+  bool table_loaded_ = false;
+  SyllableTable table_;
+  OutputList& output_;
+  std::u16string alias_line_;
+};
+
+// Reads the configuration file and fills `output` (emptied first); writes nothing.
+// The table is read from `table_path` (relative to the current directory) when needed.
+void GenerateOutput(const std::u16string& config_path, const AliasTexts& texts,
+                    const std::u16string& table_path, OutputList& output);
+
+// Replaces the file at `path` by the lines, each followed by CR LF, in the ANSI code page.
+void WriteResult(const std::u16string& path, const OutputList& lines);
+
+// The path of the result of a configuration file: the same path with "edit" appended.
+std::u16string ResultPath(const std::u16string& config_path);
+
+// One run of the "Alias" button: GenerateOutput, then WriteResult to ResultPath.
+void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+                        const std::u16string& table_path, OutputList& output);
+
+}  // namespace renzoku

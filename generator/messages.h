@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "failure.h"
+
+namespace renzoku {
+
+// Why an input file could not be opened or read; each platform maps its own error codes here.
+enum class InputError { FileNotFound, PathNotFound, TooManyOpenFiles, AccessDenied, Other };
+
+// "File not found", "Invalid file name - PATH", "Too many open files", "File access denied"
+// or "I/O error CODE".
+Failure InputFailure(InputError error, std::u16string_view path, int code);
+
+// "Cannot create file "ABSOLUTE_PATH". SYSTEM_TEXT", the system text trimmed of trailing
+// blanks, control characters and full stops.
+Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_view system_text);
+
+// "Stream write error": the result could not be written completely.
+Failure StreamWriteFailure();
+
+// "''TEXT'' is not a valid integer value".
+Failure IntegerFailure(std::u16string_view text);
+
+// The message as shown to the user: a full stop is added unless the message is empty or
+// already ends in a character at or below "." (".", " ", "!", ")", ",", "-" and the like).
+std::u16string WithFullStop(std::u16string message);
+
+}  // namespace renzoku

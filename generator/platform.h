@@ -1,0 +1,78 @@
+#pragma once
+
+// Everything that differs between operating systems: the ANSI code page, UTF-8 for the
+// outside world, file access and the safe replacement of the result file.
+// One implementation file per platform is chosen by the build (platform_posix.cpp,
+// platform_win32.cpp). Every function throws renzoku::Failure with the user's message.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "byte_source.h"
+
+namespace renzoku::platform {
+
+// Conversion between the process's ANSI code page and UTF-16. On Windows that is GetACP();
+// elsewhere code page 932 (Microsoft's Shift-JIS, the encoding of UTAU voice banks).
+// Bytes the code page cannot decode become its substitute character; characters it
+// cannot hold are written as its default character. Neither is an error.
+class CodePage {
+ public:
+  CodePage();
+  ~CodePage();
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+
+  // Replaces `text` by the decoding of `bytes` (one whole line).
+  void Decode(std::string_view bytes, std::u16string& text);
+  // Appends the encoding of `text` to `bytes`.
+  void Encode(std::u16string_view text, std::string& bytes);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// UTF-8 for arguments, messages and standard output. Invalid input becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+
+// A file opened for reading only; others may read it but not write it while it is open.
+class InputFile final : public ByteSource {
+ public:
+  explicit InputFile(const std::u16string& path);
+  ~InputFile() override;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Writes a new version of a file without ever leaving a damaged one: the bytes go to a
+// temporary file in the same folder, which Commit() flushes and renames over the path.
+// Destroyed without Commit(), it removes the temporary file and leaves the path untouched.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(const std::u16string& path);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The path made absolute against the current directory, for messages.
+std::u16string AbsolutePath(const std::u16string& path);
+
+}  // namespace renzoku::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "line_reader.h"
+
+namespace renzoku {
+
+// The syllable table: one entry per line, split at the first "=" into key and value (a
+// line without "=" is its own key and value). At a position of a name the first entry from
+// the top whose key matches wins. Entries with an empty key would match everywhere
+// without moving the scan, so they are left out.
+class SyllableTable {
+ public:
+  struct Entry {
+    std::u16string key;
+    std::u16string value;
+  };
+
+  static SyllableTable Read(LineReader& lines);
+  void Add(std::u16string_view line);
+
+  // The first entry whose key equals `text` from `position` on, or nullptr. The key must
+  // fit in `text` as a whole.
+  const Entry* Match(std::u16string_view text, std::size_t position) const;
+
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+  // For each first code unit, the indices of the entries starting with it, in table order,
+  // so a lookup never walks the whole table.
+  std::unordered_map<char16_t, std::vector<std::uint32_t>> by_first_unit_;
+};
+
+}  // namespace renzoku
