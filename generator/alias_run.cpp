@@ -1,0 +1,128 @@
+#include "alias_run.h"
+
+#include <charconv>
+
+#include "integer_text.h"
+#include "platform.h"
+
+namespace renzoku {
+namespace {
+
+constexpr std::size_t kEncodeChunkUnits = 1 << 18;
+
+void AppendDecimal(std::u16string& text, std::int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+}  // namespace
+
+AliasGenerator::AliasGenerator(const AliasTexts& texts, TableLoader load_table, OutputList& output)
+    : texts_(texts), load_table_(std::move(load_table)), output_(output) {}
+
+void AliasGenerator::ProcessConfiguration(LineReader& config) {
+  while (config.Next(CurrentLine)) {
+    PreviousChar = u"-";
+    if (CurrentLine.find(kUnconfiguredMarker) == std::u16string::npos) {
+      output_.push_back(CurrentLine);
+    } else {
+      GenerateAliases();
+    }
+  }
+}
+
+void AliasGenerator::GenerateAliases() {
+  // The start offset is read before the name is scanned, so a bad one fails even on a
+  // line that yields nothing.
+  CurrentOffset = ParseInteger(texts_.start_offset);
+  const std::size_t marker = CurrentLine.find(kUnconfiguredMarker);
+  for (std::size_t position = 0; position < marker;) {
+    // A key may run on into the marker: only the start of a match must lie in the name.
+    const SyllableTable::Entry* entry = Table().Match(CurrentLine, position);
+    if (entry == nullptr) {
+      ++position;
+      continue;
+    }
+    TableKey = entry->key;
+    TableValue = entry->value;
+    AddAliasLine();
+    position += TableKey.size();
+  }
+}
+
+void AliasGenerator::AddAliasLine() {
+  const std::size_t prefix_length = CurrentLine.find(u'=') + 1;
+  alias_line_.assign(CurrentLine, 0, prefix_length);
+  alias_line_ += PreviousChar;
+  alias_line_ += u' ';
+  alias_line_ += TableValue;
+  alias_line_ += u',';
+  AppendDecimal(alias_line_, CurrentOffset);
+  for (const std::u16string* text :
+       {&texts_.consonant, &texts_.cutoff, &texts_.preutterance, &texts_.overlap}) {
+    alias_line_ += u',';
+    alias_line_ += *text;
+  }
+  output_.push_back(alias_line_);
+
+  PreviousChar.assign(1, TableKey.back());
+  // Offsets wrap around like 32-bit two's-complement numbers.
+  const auto step = static_cast<std::uint32_t>(ParseInteger(texts_.offset_increment));
+  CurrentOffset = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentOffset) + step);
+}
+
+const SyllableTable& AliasGenerator::Table() {
+  if (!table_loaded_) {
+    table_ = load_table_();
+    table_loaded_ = true;
+  }
+  return table_;
+}
+
+void GenerateOutput(const std::u16string& config_path, const AliasTexts& texts,
+                    const std::u16string& table_path, OutputList& output) {
+  output.clear();
+  platform::CodePage code_page;
+  platform::InputFile config_file(config_path);
+  LineReader config(config_file, code_page);
+  AliasGenerator generator(
+      texts,
+      [&] {
+        platform::InputFile table_file(table_path);
+        LineReader table_lines(table_file, code_page);
+        return SyllableTable::Read(table_lines);
+      },
+      output);
+  generator.ProcessConfiguration(config);
+}
+
+void WriteResult(const std::u16string& path, const OutputList& lines) {
+  platform::CodePage code_page;
+  platform::ReplacementFile file(path);
+  std::u16string chunk;
+  std::string bytes;
+  const auto flush = [&] {
+    code_page.Encode(chunk, bytes);
+    file.Write(bytes);
+    chunk.clear();
+    bytes.clear();
+  };
+  for (const auto& line : lines) {
+    chunk += line;
+    chunk += u"\r\n";
+    if (chunk.size() >= kEncodeChunkUnits) flush();
+  }
+  flush();
+  file.Commit();
+}
+
+std::u16string ResultPath(const std::u16string& config_path) { return config_path + u"edit"; }
+
+void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+                        const std::u16string& table_path, OutputList& output) {
+  GenerateOutput(config_path, texts, table_path, output);
+  WriteResult(ResultPath(config_path), output);
+}
+
+}  // namespace renzoku

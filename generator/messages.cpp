@@ -1,0 +1,45 @@
+#include "messages.h"
+
+#include <string>
+
+namespace renzoku {
+namespace {
+
+std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+}  // namespace
+
+Failure InputFailure(InputError error, std::u16string_view path, int code) {
+  switch (error) {
+    case InputError::FileNotFound:
+      return Failure(u"File not found");
+    case InputError::PathNotFound:
+      return Failure(u"Invalid file name - " + std::u16string(path));
+    case InputError::TooManyOpenFiles:
+      return Failure(u"Too many open files");
+    case InputError::AccessDenied:
+      return Failure(u"File access denied");
+    case InputError::Other:
+      break;
+  }
+  return Failure(u"I/O error " + Ascii(std::to_string(code)));
+}
+
+Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_view system_text) {
+  std::u16string reason(system_text);
+  while (!reason.empty() && (reason.back() <= u' ' || reason.back() == u'.')) reason.pop_back();
+  return Failure(u"Cannot create file \"" + std::u16string(absolute_path) + u"\". " + reason);
+}
+
+Failure StreamWriteFailure() { return Failure(u"Stream write error"); }
+
+Failure IntegerFailure(std::u16string_view text) {
+  return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
+}
+
+std::u16string WithFullStop(std::u16string message) {
+  if (!message.empty() && message.back() > u'.') message += u'.';
+  return message;
+}
+
+}  // namespace renzoku

@@ -1,0 +1,291 @@
+// POSIX side of the platform layer: iconv for code page 932 and UTF-8, plain file
+// descriptors for files.
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "messages.h"
+#include "platform.h"
+
+namespace renzoku::platform {
+namespace {
+
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+// Microsoft's Shift-JIS, as Windows reads and writes it for a Japanese system.
+constexpr const char* kAnsiCodePage = "CP932";
+constexpr char16_t kSubstitute = u'\u30FB';
+constexpr char kDefaultChar = '?';
+
+// One iconv conversion descriptor, closed with its owner.
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw Failure(u"I/O error " + FromUtf8(std::to_string(errno)));
+    }
+  }
+  ~Iconv() { iconv_close(cd_); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  // Converts as much as it can; returns false where the input cannot be converted
+  // (in then points at the offending bytes).
+  bool Convert(const char*& in, std::size_t& in_left, char*& out, std::size_t& out_left) {
+    auto* in_bytes = const_cast<char*>(in);
+    const std::size_t result = iconv(cd_, &in_bytes, &in_left, &out, &out_left);
+    in = in_bytes;
+    if (result != static_cast<std::size_t>(-1)) return true;
+    if (errno == E2BIG) throw std::logic_error("iconv output buffer too small");
+    return false;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The single bytes that Windows maps for code page 932 but iconv rejects, and back.
+struct SingleByteMapping {
+  unsigned char byte;
+  char16_t unit;
+};
+constexpr SingleByteMapping kWindowsSingleBytes[] = {
+    {0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'}, {0xFF, u'\uF8F3'}};
+
+template <typename Unit>
+void Append(Unit unit, char*& out, std::size_t& out_left) {
+  std::memcpy(out, &unit, sizeof unit);
+  out += sizeof unit;
+  out_left -= sizeof unit;
+}
+
+std::string SystemText(int error) { return std::generic_category().message(error); }
+
+std::string NativePath(const std::u16string& path) { return ToUtf8(path); }
+
+InputError InputErrorOf(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT: {
+      // Tell a missing file from a missing folder on the way to it.
+      const auto parent = std::filesystem::path(path).parent_path();
+      struct stat info {};
+      if (!parent.empty() && ::stat(parent.c_str(), &info) != 0) return InputError::PathNotFound;
+      return InputError::FileNotFound;
+    }
+    case ENOTDIR:
+      return InputError::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return InputError::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return InputError::AccessDenied;
+    default:
+      return InputError::Other;
+  }
+}
+
+Failure InputFailureOf(int error, const std::u16string& path) {
+  return InputFailure(InputErrorOf(error, NativePath(path)), path, error);
+}
+
+}  // namespace
+
+struct CodePage::State {
+  Iconv decoder{kUtf16, kAnsiCodePage};
+  Iconv encoder{kAnsiCodePage, kUtf16};
+};
+
+CodePage::CodePage() : state_(std::make_unique<State>()) {}
+CodePage::~CodePage() = default;
+
+void CodePage::Decode(std::string_view bytes, std::u16string& text) {
+  // Every byte or byte pair gives at most one UTF-16 unit.
+  text.resize(bytes.size());
+  const char* in = bytes.data();
+  std::size_t in_left = bytes.size();
+  char* out = reinterpret_cast<char*>(text.data());
+  std::size_t out_left = text.size() * sizeof(char16_t);
+  while (!state_->decoder.Convert(in, in_left, out, out_left)) {
+    // Undecodable bytes become one substitute character, as Windows does: a lead byte
+    // takes the byte after it along.
+    const auto byte = static_cast<unsigned char>(*in);
+    char16_t unit = kSubstitute;
+    std::size_t used = IsLeadByte(byte) && in_left >= 2 ? 2 : 1;
+    for (const auto& mapping : kWindowsSingleBytes) {
+      if (mapping.byte == byte) {
+        unit = mapping.unit;
+        used = 1;
+      }
+    }
+    Append(unit, out, out_left);
+    in += used;
+    in_left -= used;
+  }
+  text.resize(text.size() - out_left / sizeof(char16_t));
+}
+
+void CodePage::Encode(std::u16string_view text, std::string& bytes) {
+  // A code page 932 character takes at most two bytes.
+  const std::size_t start = bytes.size();
+  bytes.resize(start + text.size() * 2);
+  const char* in = reinterpret_cast<const char*>(text.data());
+  std::size_t in_left = text.size() * sizeof(char16_t);
+  char* out = bytes.data() + start;
+  std::size_t out_left = text.size() * 2;
+  while (!state_->encoder.Convert(in, in_left, out, out_left)) {
+    // A character the code page cannot hold is written as its default character, one
+    // for each UTF-16 unit, as Windows does.
+    char16_t unit;
+    std::memcpy(&unit, in, sizeof unit);
+    char byte = kDefaultChar;
+    for (const auto& mapping : kWindowsSingleBytes) {
+      if (mapping.unit == unit) byte = static_cast<char>(mapping.byte);
+    }
+    Append(byte, out, out_left);
+    in += sizeof unit;
+    in_left -= sizeof unit;
+  }
+  bytes.resize(bytes.size() - out_left);
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  Iconv converter("UTF-8", kUtf16);
+  std::string bytes(text.size() * 3, '\0');
+  const char* in = reinterpret_cast<const char*>(text.data());
+  std::size_t in_left = text.size() * sizeof(char16_t);
+  char* out = bytes.data();
+  std::size_t out_left = bytes.size();
+  while (!converter.Convert(in, in_left, out, out_left)) {
+    for (const char byte : {'\xEF', '\xBF', '\xBD'}) Append(byte, out, out_left);
+    in += sizeof(char16_t);
+    in_left -= sizeof(char16_t);
+  }
+  bytes.resize(bytes.size() - out_left);
+  return bytes;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+  Iconv converter(kUtf16, "UTF-8");
+  std::u16string units(text.size(), u'\0');
+  const char* in = text.data();
+  std::size_t in_left = text.size();
+  char* out = reinterpret_cast<char*>(units.data());
+  std::size_t out_left = units.size() * sizeof(char16_t);
+  while (!converter.Convert(in, in_left, out, out_left)) {
+    Append(u'\uFFFD', out, out_left);
+    ++in;
+    --in_left;
+  }
+  units.resize(units.size() - out_left / sizeof(char16_t));
+  return units;
+}
+
+struct InputFile::State {
+  int fd = -1;
+  std::u16string path;
+  ~State() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+InputFile::InputFile(const std::u16string& path) : state_(std::make_unique<State>()) {
+  state_->path = path;
+  const std::string native = NativePath(path);
+  state_->fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (state_->fd < 0) throw InputFailureOf(errno, path);
+  // A folder opens on POSIX but is no file to read.
+  struct stat info {};
+  if (::fstat(state_->fd, &info) != 0) throw InputFailureOf(errno, path);
+  if (S_ISDIR(info.st_mode)) throw InputFailureOf(EISDIR, path);
+}
+
+InputFile::~InputFile() = default;
+
+std::size_t InputFile::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t count = ::read(state_->fd, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) throw InputFailureOf(errno, state_->path);
+  }
+}
+
+struct ReplacementFile::State {
+  std::u16string path;
+  std::string native;
+  std::string temporary;
+  int fd = -1;
+  bool committed = false;
+  ~State() {
+    if (fd >= 0) ::close(fd);
+    if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
+  }
+  Failure CannotCreate(int error) const {
+    return CannotCreateFailure(AbsolutePath(path), FromUtf8(SystemText(error)));
+  }
+};
+
+ReplacementFile::ReplacementFile(const std::u16string& path) : state_(std::make_unique<State>()) {
+  state_->path = path;
+  state_->native = NativePath(path);
+  const std::filesystem::path target(state_->native);
+  const std::string hidden_name = "." + target.filename().string() + "-";
+  std::random_device random;
+  for (int attempt = 0; state_->fd < 0; ++attempt) {
+    std::string candidate = (target.parent_path() / hidden_name).string();
+    candidate += std::to_string(random());
+    // Mode 0666 lets the user's umask decide, as for any file the user creates.
+    state_->fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (state_->fd >= 0) {
+      state_->temporary = std::move(candidate);
+    } else if (errno != EEXIST || attempt == 100) {
+      throw state_->CannotCreate(errno);
+    }
+  }
+}
+
+ReplacementFile::~ReplacementFile() = default;
+
+void ReplacementFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(state_->fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) throw StreamWriteFailure();
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+void ReplacementFile::Commit() {
+  if (::fsync(state_->fd) != 0) throw StreamWriteFailure();
+  const int fd = state_->fd;
+  state_->fd = -1;
+  if (::close(fd) != 0) throw StreamWriteFailure();
+  if (::rename(state_->temporary.c_str(), state_->native.c_str()) != 0) {
+    throw state_->CannotCreate(errno);
+  }
+  state_->committed = true;
+}
+
+std::u16string AbsolutePath(const std::u16string& path) {
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(NativePath(path), error);
+  if (error) return path;
+  return FromUtf8(absolute.lexically_normal().string());
+}
+
+}  // namespace renzoku::platform
