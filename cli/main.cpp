@@ -47,21 +47,28 @@ int main(int argc, char** argv) {
                "renzoku-cli"};
   app.footer(kFooter);
   Arguments args;
+  // The six texts take "--name=" for an empty text, so each option's value is optional.
   app.add_option("--start-offset", args.start_offset,
                  "Offset of a sample's first alias, in ms (e.g. 500)")
-      ->required();
+      ->required()
+      ->expected(0, 1);
   app.add_option("--increment", args.increment,
                  "Step from one alias offset to the next, in ms: one beat, 60000/BPM (e.g. 375)")
-      ->required();
+      ->required()
+      ->expected(0, 1);
   app.add_option("--consonant", args.consonant, "Consonant field, copied as typed (e.g. 100)")
-      ->required();
+      ->required()
+      ->expected(0, 1);
   app.add_option("--cutoff", args.cutoff, "Cutoff field, copied as typed (e.g. --cutoff=-400)")
-      ->required();
+      ->required()
+      ->expected(0, 1);
   app.add_option("--preutterance", args.preutterance,
                  "Preutterance field, copied as typed (e.g. 250)")
-      ->required();
+      ->required()
+      ->expected(0, 1);
   app.add_option("--overlap", args.overlap, "Overlap field, copied as typed (e.g. 80)")
-      ->required();
+      ->required()
+      ->expected(0, 1);
   app.add_option("--table", args.table,
                  "Syllable table (default: tableroma.txt in the current directory)");
   app.add_flag("--dry-run", args.dry_run,

@@ -1,0 +1,44 @@
+#include "messages.h"
+
+#include <gtest/gtest.h>
+
+namespace renzoku {
+namespace {
+
+TEST(WithFullStop, AddsAFullStopOnlyAfterCharactersAboveTheFullStop) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"File not found", u"File not found."},
+      {u"I/O error 32", u"I/O error 32."},
+      {u"''x'' is not a valid integer value", u"''x'' is not a valid integer value."},
+      {u"Ends with a stop.", u"Ends with a stop."},
+      {u"trailing space ", u"trailing space "},
+      {u"bang!", u"bang!"},
+      {u"paren)", u"paren)"},
+      {u"comma,", u"comma,"},
+      {u"dash-", u"dash-"},
+      {u"quote\"", u"quote\""},
+      {u"slash/", u"slash/."},
+      {u"kana あ", u"kana あ."},
+      {u"", u""},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(WithFullStop(message), shown);
+}
+
+TEST(Messages, InputFailuresReadAsTheSystemsMessages) {
+  EXPECT_EQ(InputFailure(InputError::FileNotFound, u"a.ini", 2).message(), u"File not found");
+  EXPECT_EQ(InputFailure(InputError::PathNotFound, u"x/a.ini", 3).message(),
+            u"Invalid file name - x/a.ini");
+  EXPECT_EQ(InputFailure(InputError::TooManyOpenFiles, u"a", 4).message(), u"Too many open files");
+  EXPECT_EQ(InputFailure(InputError::AccessDenied, u"a", 5).message(), u"File access denied");
+  EXPECT_EQ(InputFailure(InputError::Other, u"a", 32).message(), u"I/O error 32");
+}
+
+TEST(Messages, CannotCreateTrimsTheSystemTextsTail) {
+  EXPECT_EQ(CannotCreateFailure(u"/b/oto.iniedit", u"Access is denied.\r\n").message(),
+            u"Cannot create file \"/b/oto.iniedit\". Access is denied");
+  EXPECT_EQ(CannotCreateFailure(u"/b/x", u"No such file or directory").message(),
+            u"Cannot create file \"/b/x\". No such file or directory");
+}
+
+}  // namespace
+}  // namespace renzoku
