@@ -1,0 +1,152 @@
+// renzoku-cli as scripts use it: one run per configuration file, messages on standard
+// error, exit status 0, 1 or 2.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "test_files.h"
+
+namespace renzoku {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::WriteBytes;
+
+// "_あかあ.wav=,,,,," with a configured line, the table "あ=a", "か=ka", and the result of
+// the values below, in code page 932.
+const std::string kConfig = "_\x82\xa0\x82\xa9\x82\xa0.wav=,,,,,\r\nkeep.wav=k,1,2,3,4,5\r\n";
+const std::string kTable = "\x82\xa0=a\r\n\x82\xa9=ka\r\n";
+const std::string kResult =
+    "_\x82\xa0\x82\xa9\x82\xa0.wav=- a,100,80,-300,120,40\r\n"
+    "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa0 ka,350,80,-300,120,40\r\n"
+    "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa9 a,600,80,-300,120,40\r\n"
+    "keep.wav=k,1,2,3,4,5\r\n";
+const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",
+                                       "--consonant=80",     "--cutoff=-300",
+                                       "--preutterance=120", "--overlap=40"};
+
+std::vector<std::string> Args(std::vector<std::string> extra) {
+  std::vector<std::string> args = kValues;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+class Cli : public testing::Test {
+ protected:
+  test::ProcessResult Run(const std::vector<std::string>& args) {
+    return test::RunProcess(RENZOKU_CLI, args, dir.path());
+  }
+  test::TempDir dir;
+};
+
+TEST_F(Cli, SetsUpAFileWithTheTableOfTheCurrentDirectory) {
+  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args({"oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), kResult);
+  EXPECT_EQ(ReadBytes(dir / "oto.ini"), kConfig);
+}
+
+TEST_F(Cli, TableOptionNamesAnotherTable) {
+  fs::create_directory(dir / "bank");
+  WriteBytes(dir / "bank" / "oto.ini", kConfig);
+  WriteBytes(dir / "kana.txt", kTable);
+  const auto result = Run(Args({"--table=kana.txt", "bank/oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadBytes(dir / "bank" / "oto.iniedit"), kResult);
+}
+
+TEST_F(Cli, AFailedFileIsReportedAndTheOthersAreStillDone) {
+  for (const char* pitch : {"A3", "C4"}) {
+    fs::create_directory(dir / pitch);
+    WriteBytes(dir / pitch / "oto.ini", kConfig);
+  }
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args({"A3/oto.ini", "B3/oto.ini", "C4/oto.ini"}));
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "renzoku-cli: Invalid file name - B3/oto.ini.\n");
+  EXPECT_EQ(ReadBytes(dir / "A3" / "oto.iniedit"), kResult);
+  EXPECT_EQ(ReadBytes(dir / "C4" / "oto.iniedit"), kResult);
+  EXPECT_FALSE(fs::exists(dir / "B3"));
+}
+
+TEST_F(Cli, FailuresReadAsTheWindowShowsThem) {
+  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "tableroma.txt", kTable);
+  WriteBytes(dir / "oto.iniedit", "earlier");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--start-offset=Start Offset", "--increment=1", "--consonant=", "--cutoff=",
+        "--preutterance=", "--overlap=", "oto.ini"},
+       "renzoku-cli: ''Start Offset'' is not a valid integer value.\n"},
+      {{"--start-offset=", "--increment=1", "--consonant=", "--cutoff=", "--preutterance=",
+        "--overlap=", "oto.ini"},
+       "renzoku-cli: '''' is not a valid integer value.\n"},
+      {Args({"missing.ini"}), "renzoku-cli: File not found.\n"},
+      {Args({"--table=none.txt", "oto.ini"}), "renzoku-cli: File not found.\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    const auto result = Run(args);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, message);
+    EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), "earlier");
+  }
+}
+
+TEST_F(Cli, TextsArePassedOnExactlyAsTyped) {
+  WriteBytes(dir / "oto.ini", "\x82\xa0.wav=,,,,,\r\n");
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run({"--start-offset= -5", "--increment=$10", "--consonant=",
+                           "--cutoff=-1,5", "--preutterance=--x", "--overlap=\xe3\x81\x8b",
+                           "oto.ini"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), "\x82\xa0.wav=- a,-5,,-1,5,--x,\x82\xa9\r\n");
+}
+
+TEST_F(Cli, DryRunPrintsUtf8AndWritesNothing) {
+  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args({"--dry-run", "oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out,
+            "_\xe3\x81\x82\xe3\x81\x8b\xe3\x81\x82.wav=- a,100,80,-300,120,40\n"
+            "_\xe3\x81\x82\xe3\x81\x8b\xe3\x81\x82.wav=\xe3\x81\x82 ka,350,80,-300,120,40\n"
+            "_\xe3\x81\x82\xe3\x81\x8b\xe3\x81\x82.wav=\xe3\x81\x8b a,600,80,-300,120,40\n"
+            "keep.wav=k,1,2,3,4,5\n");
+  EXPECT_FALSE(fs::exists(dir / "oto.iniedit"));
+}
+
+TEST_F(Cli, UsageErrorsExitWithTwoAndTheUsage) {
+  const std::vector<std::string> cases[] = {
+      {"oto.ini"},
+      Args({}),
+      Args({"--bogus", "oto.ini"}),
+      {"--start-offset=1", "--increment=1", "--consonant=", "--cutoff=", "--preutterance=",
+       "oto.ini"},
+  };
+  for (const auto& args : cases) {
+    const auto result = Run(args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find("Usage: renzoku-cli"), std::string::npos) << result.err;
+    EXPECT_TRUE(test::FileNames(dir.path()).empty());
+  }
+}
+
+TEST_F(Cli, HelpExplainsEveryOptionWithAnExample) {
+  const auto result = Run({"--help"});
+  EXPECT_EQ(result.exit_code, 0);
+  for (const char* text : {"--start-offset", "--increment", "--consonant", "--cutoff",
+                           "--preutterance", "--overlap", "--table", "--dry-run", "CONFIG",
+                           "Example:", "oto.iniedit"}) {
+    EXPECT_NE(result.out.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace renzoku
