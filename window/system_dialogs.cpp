@@ -1,0 +1,27 @@
+#include "system_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+std::optional<QString> SystemDialogs::ChooseConfigurationFile(QWidget* parent,
+                                                              const QString& last_path) {
+  // An open dialog that still takes a name that does not exist: the run reports it.
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The toolkit matches the pattern without regard to case, so "OTO.INI" is listed too.
+  dialog.setNameFilter(QStringLiteral("UTAU oto file (*.ini)"));
+  if (!last_path.isEmpty()) dialog.selectFile(last_path);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return QFileInfo(files.front()).absoluteFilePath();
+}
+
+void SystemDialogs::ShowError(QWidget* parent, const QString& caption, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, parent);
+  // Messages quote paths and typed text, which must never be taken for markup.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
