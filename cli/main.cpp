@@ -29,12 +29,13 @@ struct Arguments {
 };
 
 void PrintLines(const renzoku::OutputList& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    text += renzoku::platform::ToUtf8(line);
-    text += '\n';
+  std::u16string text;
+  for (const auto line : lines) {
+    text += line;
+    text += u'\n';
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  const std::string utf8 = renzoku::platform::ToUtf8(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace renzoku {
 namespace {
 
-constexpr std::size_t kEncodeChunkUnits = 1 << 18;
+constexpr std::size_t kWriteChunkBytes = 1 << 20;
 
 void AppendDecimal(std::u16string& text, std::int32_t value) {
   char digits[16];
@@ -100,20 +100,16 @@ void GenerateOutput(const std::u16string& config_path, const AliasTexts& texts,
 void WriteResult(const std::u16string& path, const OutputList& lines) {
   platform::CodePage code_page;
   platform::ReplacementFile file(path);
-  std::u16string chunk;
   std::string bytes;
-  const auto flush = [&] {
-    code_page.Encode(chunk, bytes);
-    file.Write(bytes);
-    chunk.clear();
-    bytes.clear();
-  };
-  for (const auto& line : lines) {
-    chunk += line;
-    chunk += u"\r\n";
-    if (chunk.size() >= kEncodeChunkUnits) flush();
+  for (const auto line : lines) {
+    code_page.Encode(line, bytes);
+    bytes += "\r\n";
+    if (bytes.size() >= kWriteChunkBytes) {
+      file.Write(bytes);
+      bytes.clear();
+    }
   }
-  flush();
+  file.Write(bytes);
   file.Commit();
 }
 

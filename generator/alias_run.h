@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "line_reader.h"
+#include "output_list.h"
 #include "syllable_table.h"
 
 namespace renzoku {
@@ -20,9 +21,6 @@ struct AliasTexts {
   std::u16string preutterance;
   std::u16string overlap;
 };
-
-// The lines a run produces, in order.
-using OutputList = std::vector<std::u16string>;
 
 // A line of a sample not yet set up holds this marker: file name, "=", and six empty fields.
 inline constexpr std::u16string_view kUnconfiguredMarker = u".wav=,,,,,";

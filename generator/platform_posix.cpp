@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "messages.h"
 #include "platform.h"
@@ -106,62 +108,99 @@ Failure InputFailureOf(int error, const std::u16string& path) {
 
 }  // namespace
 
+// iconv answers for code page 932, asked once per byte, byte pair or UTF-16 unit and kept:
+// the code page is stateless, so converting a line unit by unit gives what iconv gives for
+// the whole line, without a call into iconv for every line.
 struct CodePage::State {
+  static constexpr char16_t kUnknownUnit = u'\uFFFF';  // a noncharacter: no byte decodes to it
+  static constexpr std::uint32_t kUnknownBytes = 0;
+
   Iconv decoder{kUtf16, kAnsiCodePage};
   Iconv encoder{kAnsiCodePage, kUtf16};
+  std::vector<char16_t> decoded = std::vector<char16_t>(0x10000 + 0x100, kUnknownUnit);
+  // Encoded form of each UTF-16 unit: the byte count in bits 16 and up, the bytes below.
+  std::vector<std::uint32_t> encoded = std::vector<std::uint32_t>(0x10000, kUnknownBytes);
+
+  // The unit for one byte (second == -1) or for a lead byte and the byte after it.
+  char16_t Decode(unsigned char first, int second) {
+    const std::size_t index = second < 0 ? 0x10000 + first : first << 8 | second;
+    char16_t& unit = decoded[index];
+    if (unit == kUnknownUnit) unit = AskDecoder(first, second);
+    return unit;
+  }
+
+  char16_t AskDecoder(unsigned char first, int second) {
+    const char bytes[2] = {static_cast<char>(first), static_cast<char>(second)};
+    const char* in = bytes;
+    std::size_t in_left = second < 0 ? 1 : 2;
+    char16_t unit = 0;
+    char* out = reinterpret_cast<char*>(&unit);
+    std::size_t out_left = sizeof unit;
+    if (decoder.Convert(in, in_left, out, out_left) && in_left == 0 && out_left == 0) return unit;
+    // What Windows gives where iconv has no character: its own mappings for a few single
+    // bytes, else the substitute (a lead byte takes the byte after it along).
+    for (const auto& mapping : kWindowsSingleBytes) {
+      if (second < 0 && mapping.byte == first) return mapping.unit;
+    }
+    return kSubstitute;
+  }
+
+  std::uint32_t Encode(char16_t unit) {
+    std::uint32_t& bytes = encoded[unit];
+    if (bytes == kUnknownBytes) bytes = AskEncoder(unit);
+    return bytes;
+  }
+
+  std::uint32_t AskEncoder(char16_t unit) {
+    const char* in = reinterpret_cast<const char*>(&unit);
+    std::size_t in_left = sizeof unit;
+    unsigned char bytes[4] = {};
+    char* out = reinterpret_cast<char*>(bytes);
+    std::size_t out_left = sizeof bytes;
+    if (encoder.Convert(in, in_left, out, out_left) && in_left == 0) {
+      const std::size_t count = sizeof bytes - out_left;
+      if (count == 1) return 1u << 16 | bytes[0];
+      if (count == 2) return 2u << 16 | bytes[0] << 8 | bytes[1];
+    }
+    // A character the code page cannot hold is written as its default character, one for
+    // each UTF-16 unit (so a surrogate pair gives two), as Windows does.
+    for (const auto& mapping : kWindowsSingleBytes) {
+      if (mapping.unit == unit) return 1u << 16 | mapping.byte;
+    }
+    return 1u << 16 | static_cast<unsigned char>(kDefaultChar);
+  }
 };
 
 CodePage::CodePage() : state_(std::make_unique<State>()) {}
 CodePage::~CodePage() = default;
 
 void CodePage::Decode(std::string_view bytes, std::u16string& text) {
-  // Every byte or byte pair gives at most one UTF-16 unit.
+  // Every byte or byte pair gives one UTF-16 unit.
   text.resize(bytes.size());
-  const char* in = bytes.data();
-  std::size_t in_left = bytes.size();
-  char* out = reinterpret_cast<char*>(text.data());
-  std::size_t out_left = text.size() * sizeof(char16_t);
-  while (!state_->decoder.Convert(in, in_left, out, out_left)) {
-    // Undecodable bytes become one substitute character, as Windows does: a lead byte
-    // takes the byte after it along.
-    const auto byte = static_cast<unsigned char>(*in);
-    char16_t unit = kSubstitute;
-    std::size_t used = IsLeadByte(byte) && in_left >= 2 ? 2 : 1;
-    for (const auto& mapping : kWindowsSingleBytes) {
-      if (mapping.byte == byte) {
-        unit = mapping.unit;
-        used = 1;
-      }
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++length) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    if (IsLeadByte(first) && i + 1 < bytes.size()) {
+      text[length] = state_->Decode(first, static_cast<unsigned char>(bytes[i + 1]));
+      i += 2;
+    } else {
+      text[length] = IsLeadByte(first) ? kSubstitute : state_->Decode(first, -1);
+      i += 1;
     }
-    Append(unit, out, out_left);
-    in += used;
-    in_left -= used;
   }
-  text.resize(text.size() - out_left / sizeof(char16_t));
+  text.resize(length);
 }
 
 void CodePage::Encode(std::u16string_view text, std::string& bytes) {
   // A code page 932 character takes at most two bytes.
-  const std::size_t start = bytes.size();
-  bytes.resize(start + text.size() * 2);
-  const char* in = reinterpret_cast<const char*>(text.data());
-  std::size_t in_left = text.size() * sizeof(char16_t);
-  char* out = bytes.data() + start;
-  std::size_t out_left = text.size() * 2;
-  while (!state_->encoder.Convert(in, in_left, out, out_left)) {
-    // A character the code page cannot hold is written as its default character, one
-    // for each UTF-16 unit, as Windows does.
-    char16_t unit;
-    std::memcpy(&unit, in, sizeof unit);
-    char byte = kDefaultChar;
-    for (const auto& mapping : kWindowsSingleBytes) {
-      if (mapping.unit == unit) byte = static_cast<char>(mapping.byte);
-    }
-    Append(byte, out, out_left);
-    in += sizeof unit;
-    in_left -= sizeof unit;
+  std::size_t length = bytes.size();
+  bytes.resize(length + text.size() * 2);
+  for (const char16_t unit : text) {
+    const std::uint32_t encoded = state_->Encode(unit);
+    if (encoded >> 16 == 2) bytes[length++] = static_cast<char>(encoded >> 8);
+    bytes[length++] = static_cast<char>(encoded);
   }
-  bytes.resize(bytes.size() - out_left);
+  bytes.resize(length);
 }
 
 std::string ToUtf8(std::u16string_view text) {
