@@ -94,14 +94,14 @@ int main(int argc, char** argv) {
   const std::u16string table = FromUtf8(args.table);
 
   int status = 0;
-  renzoku::OutputList output;
   for (const auto& config : args.configs) {
     try {
       if (args.dry_run) {
-        renzoku::GenerateOutput(FromUtf8(config), texts, table, output);
+        renzoku::OutputList output;
+        renzoku::GenerateLines(FromUtf8(config), texts, table, output);
         PrintLines(output);
       } else {
-        renzoku::RunAliasGeneration(FromUtf8(config), texts, table, output);
+        renzoku::RunAliasGeneration(FromUtf8(config), texts, table);
       }
     } catch (const renzoku::Failure& failure) {
       std::cerr << "renzoku-cli: "

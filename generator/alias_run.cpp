@@ -4,11 +4,10 @@
 
 #include "integer_text.h"
 #include "platform.h"
+#include "result_writer.h"
 
 namespace renzoku {
 namespace {
-
-constexpr std::size_t kWriteChunkBytes = 1 << 20;
 
 void AppendDecimal(std::u16string& text, std::int32_t value) {
   char digits[16];
@@ -18,14 +17,14 @@ void AppendDecimal(std::u16string& text, std::int32_t value) {
 
 }  // namespace
 
-AliasGenerator::AliasGenerator(const AliasTexts& texts, TableLoader load_table, OutputList& output)
+AliasGenerator::AliasGenerator(const AliasTexts& texts, TableLoader load_table, LineSink& output)
     : texts_(texts), load_table_(std::move(load_table)), output_(output) {}
 
 void AliasGenerator::ProcessConfiguration(LineReader& config) {
   while (config.Next(CurrentLine)) {
     PreviousChar = u"-";
     if (CurrentLine.find(kUnconfiguredMarker) == std::u16string::npos) {
-      output_.push_back(CurrentLine);
+      output_.Add(CurrentLine);
     } else {
       GenerateAliases();
     }
@@ -64,7 +63,7 @@ void AliasGenerator::AddAliasLine() {
     alias_line_ += u',';
     alias_line_ += *text;
   }
-  output_.push_back(alias_line_);
+  output_.Add(alias_line_);
 
   PreviousChar.assign(1, TableKey.back());
   // Offsets wrap around like 32-bit two's-complement numbers.
@@ -80,9 +79,8 @@ const SyllableTable& AliasGenerator::Table() {
   return table_;
 }
 
-void GenerateOutput(const std::u16string& config_path, const AliasTexts& texts,
-                    const std::u16string& table_path, OutputList& output) {
-  output.clear();
+void GenerateLines(const std::u16string& config_path, const AliasTexts& texts,
+                   const std::u16string& table_path, LineSink& output) {
   platform::CodePage code_page;
   platform::InputFile config_file(config_path);
   LineReader config(config_file, code_page);
@@ -97,28 +95,22 @@ void GenerateOutput(const std::u16string& config_path, const AliasTexts& texts,
   generator.ProcessConfiguration(config);
 }
 
-void WriteResult(const std::u16string& path, const OutputList& lines) {
-  platform::CodePage code_page;
-  platform::ReplacementFile file(path);
-  std::string bytes;
-  for (const auto line : lines) {
-    code_page.Encode(line, bytes);
-    bytes += "\r\n";
-    if (bytes.size() >= kWriteChunkBytes) {
-      file.Write(bytes);
-      bytes.clear();
-    }
-  }
-  file.Write(bytes);
-  file.Commit();
-}
-
 std::u16string ResultPath(const std::u16string& config_path) { return config_path + u"edit"; }
 
 void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
                         const std::u16string& table_path, OutputList& output) {
-  GenerateOutput(config_path, texts, table_path, output);
-  WriteResult(ResultPath(config_path), output);
+  output.clear();
+  GenerateLines(config_path, texts, table_path, output);
+  ResultWriter writer(ResultPath(config_path));
+  for (const auto line : output) writer.Add(line);
+  writer.Commit();
+}
+
+void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+                        const std::u16string& table_path) {
+  ResultWriter writer(ResultPath(config_path));
+  GenerateLines(config_path, texts, table_path, writer);
+  writer.Commit();
 }
 
 }  // namespace renzoku

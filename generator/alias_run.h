@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "line_reader.h"
+#include "line_sink.h"
 #include "output_list.h"
 #include "syllable_table.h"
 
@@ -35,9 +36,9 @@ class AliasGenerator {
  public:
   using TableLoader = std::function<SyllableTable()>;
 
-  AliasGenerator(const AliasTexts& texts, TableLoader load_table, OutputList& output);
+  AliasGenerator(const AliasTexts& texts, TableLoader load_table, LineSink& output);
 
-  // Reads every line and appends the result to the output list.
+  // Reads every line and hands the result to the output, in order.
   void ProcessConfiguration(LineReader& config);
 
   // Replaces CurrentLine, an unconfigured line, by one alias line per recognised syllable.
@@ -58,23 +59,26 @@ class AliasGenerator {
   TableLoader load_table_;
   bool table_loaded_ = false;
   SyllableTable table_;
-  OutputList& output_;
+  LineSink& output_;
   std::u16string alias_line_;
 };
 
-// Reads the configuration file and fills `output` (emptied first); writes nothing.
+// Reads the configuration file and hands its result lines to `output`; writes nothing.
 // The table is read from `table_path` (relative to the current directory) when needed.
-void GenerateOutput(const std::u16string& config_path, const AliasTexts& texts,
-                    const std::u16string& table_path, OutputList& output);
-
-// Replaces the file at `path` by the lines, each followed by CR LF, in the ANSI code page.
-void WriteResult(const std::u16string& path, const OutputList& lines);
+void GenerateLines(const std::u16string& config_path, const AliasTexts& texts,
+                   const std::u16string& table_path, LineSink& output);
 
 // The path of the result of a configuration file: the same path with "edit" appended.
 std::u16string ResultPath(const std::u16string& config_path);
 
-// One run of the "Alias" button: GenerateOutput, then WriteResult to ResultPath.
+// One run of the "Alias" button: the lines are kept in `output` (emptied first), then
+// written to ResultPath(config_path).
 void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
                         const std::u16string& table_path, OutputList& output);
+
+// The same run without keeping the lines: they go straight to the result file, so a bank
+// of any size needs little memory. The result file is the same byte for byte.
+void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+                        const std::u16string& table_path);
 
 }  // namespace renzoku

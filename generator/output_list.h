@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "line_sink.h"
+
 namespace renzoku {
 
 // The ordered list of lines a run produces. A bank of a million lines gives millions of
 // alias lines, so the text is packed into large blocks instead of one allocation per line,
 // and blocks never move: growing the list never copies what is already there.
-class OutputList {
+class OutputList final : public LineSink {
  public:
   using value_type = std::u16string_view;
   using const_iterator = std::deque<std::u16string_view>::const_iterator;
@@ -26,6 +28,7 @@ class OutputList {
   OutputList& operator=(OutputList&&) noexcept = default;
 
   void push_back(std::u16string_view line);
+  void Add(std::u16string_view line) override { push_back(line); }
   void clear();
 
   std::size_t size() const { return lines_.size(); }

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "alias_run.h"
 #include "failure.h"
@@ -19,52 +20,80 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-std::u16string RunFailure(const std::u16string& config) {
-  const AliasTexts texts{u"100", u"250", u"80", u"-300", u"120", u"40"};
+// Runs the window's way (lines kept, then written) or the command line's (streamed).
+std::u16string RunFailure(const std::u16string& config, bool keep_lines,
+                          const std::u16string& start_offset = u"100") {
+  const AliasTexts texts{start_offset, u"250", u"80", u"-300", u"120", u"40"};
   OutputList output;
   try {
-    RunAliasGeneration(config, texts, u"tableroma.txt", output);
+    if (keep_lines) {
+      RunAliasGeneration(config, texts, u"tableroma.txt", output);
+    } else {
+      RunAliasGeneration(config, texts, u"tableroma.txt");
+    }
   } catch (const Failure& failure) {
     return failure.message();
   }
   return u"";
 }
 
-TEST(RunFileResult, ResultPathThatIsAFolderCannotBeCreated) {
+// Runs in a child process under a file-size limit; true when the run failed with `message`.
+bool FailsUnderFileSizeLimit(const std::function<std::u16string()>& run,
+                             const std::u16string& message) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(run() == message ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+class RunFileResult : public testing::TestWithParam<bool> {};
+
+TEST_P(RunFileResult, ResultPathThatIsAFolderCannotBeCreated) {
   test::TempDir dir;
   WriteBytes(dir / "oto.ini", "copied\r\n");
   fs::create_directory(dir / "oto.iniedit");
   test::CurrentDirectory here(dir.path());
-  EXPECT_EQ(RunFailure(u"oto.ini"),
+  EXPECT_EQ(RunFailure(u"oto.ini", GetParam()),
             u"Cannot create file \"" + (dir / "oto.iniedit").u16string() + u"\". Is a directory");
   EXPECT_TRUE(fs::is_empty(dir / "oto.iniedit"));
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));
 }
 
-TEST(RunFileResult, WriteThatFailsPartWayKeepsTheEarlierResult) {
+TEST_P(RunFileResult, WriteThatFailsPartWayKeepsTheEarlierResult) {
   test::TempDir dir;
   std::string config;
-  for (int i = 0; i < 2000; ++i) config += "line " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 200000; ++i) config += "line " + std::to_string(i) + "\r\n";
   WriteBytes(dir / "oto.ini", config);
   const std::string earlier(50000, 'e');
   WriteBytes(dir / "oto.iniedit", earlier);
 
-  // The file-size limit applies to the whole process, so the run goes in a child.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const auto message = RunFailure((dir / "oto.ini").u16string());
-    _exit(message == u"Stream write error" ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the run did not fail with \"Stream write error\"";
+  const auto path = (dir / "oto.ini").u16string();
+  EXPECT_TRUE(FailsUnderFileSizeLimit([&] { return RunFailure(path, GetParam()); },
+                                      u"Stream write error"));
   EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), earlier);
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptOrStreamed, RunFileResult, testing::Bool());
+
+TEST(RunFileStreamed, AFailureOfTheInputComesBeforeAFailedWrite) {
+  // The write fails after the first megabyte, long before the bad line at the end is read;
+  // the user must still hear of the bad value, as if the file were written at the end.
+  test::TempDir dir;
+  std::string config;
+  for (int i = 0; i < 200000; ++i) config += "line " + std::to_string(i) + "\r\n";
+  config += "x.wav=,,,,,\r\n";
+  WriteBytes(dir / "oto.ini", config);
+  const auto path = (dir / "oto.ini").u16string();
+  EXPECT_TRUE(FailsUnderFileSizeLimit([&] { return RunFailure(path, false, u"bad"); },
+                                      u"''bad'' is not a valid integer value"));
+  EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini"}));
 }
 
 }  // namespace

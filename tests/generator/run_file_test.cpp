@@ -28,10 +28,10 @@ const std::string kResult =
 
 std::u16string U16(const fs::path& path) { return path.u16string(); }
 
+// Runs the command line's way, the lines going straight to the file.
 std::u16string RunFailure(const std::u16string& config, const std::u16string& table) {
-  OutputList output;
   try {
-    RunAliasGeneration(config, kTexts, table, output);
+    RunAliasGeneration(config, kTexts, table);
   } catch (const Failure& failure) {
     return failure.message();
   }
@@ -56,6 +56,17 @@ TEST_F(RunFile, WritesTheWorkedExampleByteForByte) {
   EXPECT_EQ(fs::last_write_time(config), written_before);
   EXPECT_EQ(test::FileNames(dir.path()),
             (std::vector<std::string>{"oto.ini", "oto.iniedit", "tableroma.txt"}));
+}
+
+TEST_F(RunFile, TheWindowsRunKeepsTheLinesAndWritesTheSameBytes) {
+  WriteBytes(config, kConfig);
+  WriteBytes(table, kTable);
+  OutputList memo{u"from an earlier run"};
+  RunAliasGeneration(U16(config), kTexts, U16(table), memo);
+  EXPECT_EQ(ReadBytes(result), kResult);
+  EXPECT_EQ(memo, (OutputList{u"_あかあ.wav=- a,100,80,-300,120,40",
+                              u"_あかあ.wav=あ ka,350,80,-300,120,40",
+                              u"_あかあ.wav=か a,600,80,-300,120,40", u"keep.wav=k,1,2,3,4,5"}));
 }
 
 TEST_F(RunFile, ReplacesAnEarlierResultAndGivesTheSameBytesTwice) {
