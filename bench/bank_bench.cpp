@@ -65,6 +65,7 @@ double ConvertSeconds(const char* to, const char* from, const std::string& input
 
 struct Run {
   double seconds;
+  double cpu_seconds;
   long peak_rss_kb;
 };
 
@@ -134,14 +135,15 @@ class Launcher {
     const auto start = Clock::now();
     pid_t child = 0;
     if (posix_spawn(&child, cli.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-      return {-1, 0};
+      return {-1, 0, 0};
     }
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = Clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0};
-    return {elapsed.count(), usage.ru_maxrss};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0, 0};
+    const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {elapsed.count(), cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss};
   }
 
   pid_t pid_ = -1;
@@ -178,7 +180,11 @@ void BM_Bank(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = static_cast<double>(run.peak_rss_kb) / 1024.0;
     state.counters["RSS_per_IO"] =
         static_cast<double>(run.peak_rss_kb) * 1024.0 / static_cast<double>(input.size() + output.size());
+    state.counters["cpu_seconds"] = run.cpu_seconds;
     state.counters["ratio_to_iconv"] = run.seconds / (decode + encode);
+    // On a busy machine the wall time includes waiting for a processor; the conversion
+    // alone is timed on a running thread, so CPU time compares like with like.
+    state.counters["cpu_ratio_to_iconv"] = run.cpu_seconds / (decode + encode);
     measured[state.range(0)] = {run.seconds, decode + encode};
   }
   fs::remove_all(folder);

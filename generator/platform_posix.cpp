@@ -192,13 +192,17 @@ void CodePage::Decode(std::string_view bytes, std::u16string& text) {
 }
 
 void CodePage::Encode(std::u16string_view text, std::string& bytes) {
-  // A code page 932 character takes at most two bytes.
+  // A code page 932 character takes at most two bytes. The cache is read through a local
+  // pointer: the byte stores could otherwise alias it and force a reload for every unit.
   std::size_t length = bytes.size();
   bytes.resize(length + text.size() * 2);
+  char* const out = bytes.data();
+  const std::uint32_t* const cache = state_->encoded.data();
   for (const char16_t unit : text) {
-    const std::uint32_t encoded = state_->Encode(unit);
-    if (encoded >> 16 == 2) bytes[length++] = static_cast<char>(encoded >> 8);
-    bytes[length++] = static_cast<char>(encoded);
+    std::uint32_t encoded = cache[unit];
+    if (encoded == State::kUnknownBytes) encoded = state_->Encode(unit);
+    if (encoded >> 16 == 2) out[length++] = static_cast<char>(encoded >> 8);
+    out[length++] = static_cast<char>(encoded);
   }
   bytes.resize(length);
 }
