@@ -6,7 +6,7 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "process.h"
+#include "child_process.h"
 #include "test_files.h"
 
 namespace renzoku::test {
