@@ -41,7 +41,8 @@ std::string ReadAll(const fs::path& path) {
 }
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // iconv over a whole buffer in one call, as fast as the code page conversion can go.
@@ -124,7 +125,7 @@ class Launcher {
   static Run Spawn(const std::string& config) {
     std::string cli = RENZOKU_CLI;
     std::string table = "--table=" + std::string(RENZOKU_TABLE);
-    std::string values[] = {"--start-offset=500", "--increment=375", "--consonant=100",
+    std::string values[] = {"--start-offset=500", "--increment=375",    "--consonant=100",
                             "--cutoff=-400",      "--preutterance=250", "--overlap=80"};
     std::string config_arg = config;
     std::vector<char*> argv{cli.data()};
@@ -142,7 +143,9 @@ class Launcher {
     wait4(child, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = Clock::now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0, 0};
-    const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const auto cpu = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    };
     return {elapsed.count(), cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss};
   }
 
@@ -157,7 +160,8 @@ void BM_Bank(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   const fs::path folder = fs::temp_directory_path() / ("renzoku-bench-" + std::to_string(lines));
   fs::create_directories(folder);
-  const std::string input = renzoku::bench::SyntheticBank(lines, renzoku::bench::TableKeys(RENZOKU_TABLE));
+  const std::string input =
+      renzoku::bench::SyntheticBank(lines, renzoku::bench::TableKeys(RENZOKU_TABLE));
   WriteAll(folder / "oto.ini", input);
 
   for (auto _ : state) {
@@ -178,8 +182,8 @@ void BM_Bank(benchmark::State& state) {
     state.counters["seconds"] = run.seconds;
     state.counters["MB_per_s"] = (input_mb + output_mb) / run.seconds;
     state.counters["peak_RSS_MB"] = static_cast<double>(run.peak_rss_kb) / 1024.0;
-    state.counters["RSS_per_IO"] =
-        static_cast<double>(run.peak_rss_kb) * 1024.0 / static_cast<double>(input.size() + output.size());
+    state.counters["RSS_per_IO"] = static_cast<double>(run.peak_rss_kb) * 1024.0 /
+                                   static_cast<double>(input.size() + output.size());
     state.counters["cpu_seconds"] = run.cpu_seconds;
     state.counters["ratio_to_iconv"] = run.seconds / (decode + encode);
     // On a busy machine the wall time includes waiting for a processor; the conversion

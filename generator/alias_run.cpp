@@ -95,7 +95,9 @@ void GenerateLines(const std::u16string& config_path, const AliasTexts& texts,
   generator.ProcessConfiguration(config);
 }
 
-std::u16string ResultPath(const std::u16string& config_path) { return config_path + u"edit"; }
+std::u16string ResultPath(const std::u16string& config_path) {
+  return config_path + u"edit";
+}
 
 void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
                         const std::u16string& table_path, OutputList& output) {

@@ -5,7 +5,9 @@
 namespace renzoku {
 namespace {
 
-std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_vi
   return Failure(u"Cannot create file \"" + std::u16string(absolute_path) + u"\". " + reason);
 }
 
-Failure StreamWriteFailure() { return Failure(u"Stream write error"); }
+Failure StreamWriteFailure() {
+  return Failure(u"Stream write error");
+}
 
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");

@@ -25,9 +25,8 @@ const std::string kResult =
     "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa0 ka,350,80,-300,120,40\r\n"
     "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa9 a,600,80,-300,120,40\r\n"
     "keep.wav=k,1,2,3,4,5\r\n";
-const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",
-                                       "--consonant=80",     "--cutoff=-300",
-                                       "--preutterance=120", "--overlap=40"};
+const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",    "--consonant=80",
+                                       "--cutoff=-300",      "--preutterance=120", "--overlap=40"};
 
 std::vector<std::string> Args(std::vector<std::string> extra) {
   std::vector<std::string> args = kValues;
@@ -82,11 +81,11 @@ TEST_F(Cli, FailuresReadAsTheWindowShowsThem) {
   WriteBytes(dir / "tableroma.txt", kTable);
   WriteBytes(dir / "oto.iniedit", "earlier");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--start-offset=Start Offset", "--increment=1", "--consonant=", "--cutoff=",
-        "--preutterance=", "--overlap=", "oto.ini"},
+      {{"--start-offset=Start Offset", "--increment=1",
+        "--consonant=", "--cutoff=", "--preutterance=", "--overlap=", "oto.ini"},
        "renzoku-cli: ''Start Offset'' is not a valid integer value.\n"},
-      {{"--start-offset=", "--increment=1", "--consonant=", "--cutoff=", "--preutterance=",
-        "--overlap=", "oto.ini"},
+      {{"--start-offset=", "--increment=1",
+        "--consonant=", "--cutoff=", "--preutterance=", "--overlap=", "oto.ini"},
        "renzoku-cli: '''' is not a valid integer value.\n"},
       {Args({"missing.ini"}), "renzoku-cli: File not found.\n"},
       {Args({"--table=none.txt", "oto.ini"}), "renzoku-cli: File not found.\n"},
@@ -102,9 +101,8 @@ TEST_F(Cli, FailuresReadAsTheWindowShowsThem) {
 TEST_F(Cli, TextsArePassedOnExactlyAsTyped) {
   WriteBytes(dir / "oto.ini", "\x82\xa0.wav=,,,,,\r\n");
   WriteBytes(dir / "tableroma.txt", kTable);
-  const auto result = Run({"--start-offset= -5", "--increment=$10", "--consonant=",
-                           "--cutoff=-1,5", "--preutterance=--x", "--overlap=\xe3\x81\x8b",
-                           "oto.ini"});
+  const auto result = Run({"--start-offset= -5", "--increment=$10", "--consonant=", "--cutoff=-1,5",
+                           "--preutterance=--x", "--overlap=\xe3\x81\x8b", "oto.ini"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), "\x82\xa0.wav=- a,-5,,-1,5,--x,\x82\xa9\r\n");
 }
@@ -127,8 +125,8 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTheUsage) {
       {"oto.ini"},
       Args({}),
       Args({"--bogus", "oto.ini"}),
-      {"--start-offset=1", "--increment=1", "--consonant=", "--cutoff=", "--preutterance=",
-       "oto.ini"},
+      {"--start-offset=1", "--increment=1",
+       "--consonant=", "--cutoff=", "--preutterance=", "oto.ini"},
   };
   for (const auto& args : cases) {
     const auto result = Run(args);
@@ -141,9 +139,9 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTheUsage) {
 TEST_F(Cli, HelpExplainsEveryOptionWithAnExample) {
   const auto result = Run({"--help"});
   EXPECT_EQ(result.exit_code, 0);
-  for (const char* text : {"--start-offset", "--increment", "--consonant", "--cutoff",
-                           "--preutterance", "--overlap", "--table", "--dry-run", "CONFIG",
-                           "Example:", "oto.iniedit"}) {
+  for (const char* text :
+       {"--start-offset", "--increment", "--consonant", "--cutoff", "--preutterance", "--overlap",
+        "--table", "--dry-run", "CONFIG", "Example:", "oto.iniedit"}) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
 }

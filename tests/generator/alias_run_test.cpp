@@ -119,7 +119,8 @@ TEST(AliasGenerator, OffsetsStepWithWrapAround) {
       {{u"2147483647", u"1", u"", u"", u"", u""},
        {u"あか.wav=- a,2147483647,,,,", u"あか.wav=あ ka,-2147483648,,,,"}},
       {{u"10", u"-30", u"", u"", u"", u""}, {u"あか.wav=- a,10,,,,", u"あか.wav=あ ka,-20,,,,"}},
-      {{u"$FFFFFFFF", u"0", u"", u"", u"", u""}, {u"あか.wav=- a,-1,,,,", u"あか.wav=あ ka,-1,,,,"}},
+      {{u"$FFFFFFFF", u"0", u"", u"", u"", u""},
+       {u"あか.wav=- a,-1,,,,", u"あか.wav=あ ka,-1,,,,"}},
   };
   for (const auto& [texts, output] : cases) {
     EXPECT_EQ(Generate(u"あか.wav=,,,,,", kTable, texts).output, output);

@@ -68,10 +68,19 @@ TEST(CodePage, EveryDecodedByteRoundTrips) {
 }
 
 TEST(Utf8, ConvertsBothWaysAndReplacesInvalidInput) {
-  EXPECT_EQ(ToUtf8(u"あa"), "\xe3\x81\x82" "a");
-  EXPECT_EQ(FromUtf8("\xe3\x81\x82" "a"), u"あa");
-  EXPECT_EQ(FromUtf8("a\xff" "b"), u"a\ufffdb");
-  EXPECT_EQ(ToUtf8(u"a\xdc00" "b"), "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(ToUtf8(u"あa"),
+            "\xe3\x81\x82"
+            "a");
+  EXPECT_EQ(FromUtf8("\xe3\x81\x82"
+                     "a"),
+            u"あa");
+  EXPECT_EQ(FromUtf8("a\xff"
+                     "b"),
+            u"a\ufffdb");
+  EXPECT_EQ(ToUtf8(u"a\xdc00"
+                   "b"),
+            "a\xef\xbf\xbd"
+            "b");
 }
 
 }  // namespace

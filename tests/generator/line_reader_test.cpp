@@ -26,24 +26,41 @@ struct Case {
 
 class LineRules : public testing::TestWithParam<Case> {};
 
-TEST_P(LineRules, SplitAsTheEditorSavedThem) { EXPECT_EQ(Lines(GetParam().bytes), GetParam().lines); }
+TEST_P(LineRules, SplitAsTheEditorSavedThem) {
+  EXPECT_EQ(Lines(GetParam().bytes), GetParam().lines);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LineRules,
     testing::Values(
-        Case{"Empty", "", {}},
-        Case{"CrLf", "a\r\nb\r\n", {u"a", u"b"}},
+        Case{"Empty", "", {}}, Case{"CrLf", "a\r\nb\r\n", {u"a", u"b"}},
         Case{"LfOnly", "a\nb\n", {u"a", u"b"}},
         Case{"LastLineWithoutTerminator", "a\r\nb", {u"a", u"b"}},
         Case{"EmptyLinesKept", "\r\n\n\r\nx", {u"", u"", u"", u"x"}},
         Case{"CrOnlyIsOneLine", "a\rb\rc\r", {u"abc"}},
         Case{"LoneCrDroppedMidLine", "a\r\rb\r\r\nc", {u"ab", u"c"}},
         Case{"LoneCrAfterTerminatorIsAnEmptyLine", "a\n\r", {u"a", u""}},
-        Case{"CtrlZAtStartEndsFile", "a\r\n\x1a" "b\r\nc\r\n", {u"a"}},
-        Case{"CtrlZFirstByte", "\x1a" "abc", {}},
-        Case{"CtrlZInsideEndsLineText", "ab\x1a" "cd\r\nef\r\n", {u"ab", u"ef"}},
-        Case{"SecondCtrlZInSkippedRestEndsFile", "ab\x1a" "c\x1a" "d\r\nef\r\n", {u"ab"}},
-        Case{"CtrlZInsideLastLine", "ab\x1a" "cd", {u"ab"}},
+        Case{"CtrlZAtStartEndsFile",
+             "a\r\n\x1a"
+             "b\r\nc\r\n",
+             {u"a"}},
+        Case{"CtrlZFirstByte",
+             "\x1a"
+             "abc",
+             {}},
+        Case{"CtrlZInsideEndsLineText",
+             "ab\x1a"
+             "cd\r\nef\r\n",
+             {u"ab", u"ef"}},
+        Case{"SecondCtrlZInSkippedRestEndsFile",
+             "ab\x1a"
+             "c\x1a"
+             "d\r\nef\r\n",
+             {u"ab"}},
+        Case{"CtrlZInsideLastLine",
+             "ab\x1a"
+             "cd",
+             {u"ab"}},
         Case{"NulByteKept", std::string("a\0b\n", 4), {std::u16string(u"a\0b", 3)}},
         Case{"TabsAndBlanksKept", " \ta \r\n", {u" \ta "}},
         Case{"Kana", "\x82\xa0\x82\xa9\r\n", {u"あか"}},

@@ -74,8 +74,8 @@ TEST_P(RunFileResult, WriteThatFailsPartWayKeepsTheEarlierResult) {
   WriteBytes(dir / "oto.iniedit", earlier);
 
   const auto path = (dir / "oto.ini").u16string();
-  EXPECT_TRUE(FailsUnderFileSizeLimit([&] { return RunFailure(path, GetParam()); },
-                                      u"Stream write error"));
+  EXPECT_TRUE(
+      FailsUnderFileSizeLimit([&] { return RunFailure(path, GetParam()); }, u"Stream write error"));
   EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), earlier);
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));
 }

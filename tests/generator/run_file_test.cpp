@@ -2,6 +2,7 @@
 // in the current directory, and the result replaced whole or not at all.
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -26,7 +27,9 @@ const std::string kResult =
     "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa9 a,600,80,-300,120,40\r\n"
     "keep.wav=k,1,2,3,4,5\r\n";
 
-std::u16string U16(const fs::path& path) { return path.u16string(); }
+std::u16string U16(const fs::path& path) {
+  return path.u16string();
+}
 
 // Runs the command line's way, the lines going straight to the file.
 std::u16string RunFailure(const std::u16string& config, const std::u16string& table) {
@@ -114,8 +117,8 @@ TEST_P(RunFileFailure, NamesTheCauseAndLeavesEverythingAsItWas) {
   const auto [config, table] = GetParam().setup(dir.path());
   // An earlier result beside the configuration must survive the failed run.
   const fs::path earlier = fs::path(config.string() + "edit");
-  const bool has_earlier = fs::is_directory(earlier.parent_path()) && !fs::exists(earlier) &&
-                           !config.empty();
+  const bool has_earlier =
+      fs::is_directory(earlier.parent_path()) && !fs::exists(earlier) && !config.empty();
   if (has_earlier) WriteBytes(earlier, "earlier result\r\n");
   const auto names_before = test::FileNames(dir.path());
 
@@ -137,41 +140,42 @@ std::pair<fs::path, fs::path> WithConfig(const fs::path& dir, const std::string&
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunFileFailure,
-    testing::Values(
-        FailureCase{"MissingFile",
-                    [](const fs::path& dir) {
-                      return std::pair{dir / "none.ini", dir / "t.txt"};
-                    },
-                    u"File not found"},
-        FailureCase{"MissingFolderOnTheWay",
-                    [](const fs::path& dir) {
-                      return std::pair{dir / "gone" / "oto.ini", dir / "t.txt"};
-                    },
-                    u"Invalid file name - $"},
-        FailureCase{"FileOnTheWay",
-                    [](const fs::path& dir) {
-                      WriteBytes(dir / "file", "");
-                      return std::pair{dir / "file" / "oto.ini", dir / "t.txt"};
-                    },
-                    u"Invalid file name - $"},
-        FailureCase{"ConfigurationIsAFolder",
-                    [](const fs::path& dir) {
-                      fs::create_directory(dir / "oto.ini");
-                      return std::pair{dir / "oto.ini", dir / "t.txt"};
-                    },
-                    u"File access denied"},
-        FailureCase{"EmptyPath",
-                    [](const fs::path& dir) { return std::pair{fs::path(), dir / "t.txt"}; },
-                    u"File not found"},
-        FailureCase{"TableMissingWhenNeeded",
-                    [](const fs::path& dir) { return WithConfig(dir, kConfig); },
-                    u"File not found"},
-        FailureCase{"TableIsAFolder",
-                    [](const fs::path& dir) {
-                      fs::create_directory(dir / "tableroma.txt");
-                      return WithConfig(dir, kConfig);
-                    },
-                    u"File access denied"}),
+    testing::Values(FailureCase{"MissingFile",
+                                [](const fs::path& dir) {
+                                  return std::pair{dir / "none.ini", dir / "t.txt"};
+                                },
+                                u"File not found"},
+                    FailureCase{"MissingFolderOnTheWay",
+                                [](const fs::path& dir) {
+                                  return std::pair{dir / "gone" / "oto.ini", dir / "t.txt"};
+                                },
+                                u"Invalid file name - $"},
+                    FailureCase{"FileOnTheWay",
+                                [](const fs::path& dir) {
+                                  WriteBytes(dir / "file", "");
+                                  return std::pair{dir / "file" / "oto.ini", dir / "t.txt"};
+                                },
+                                u"Invalid file name - $"},
+                    FailureCase{"ConfigurationIsAFolder",
+                                [](const fs::path& dir) {
+                                  fs::create_directory(dir / "oto.ini");
+                                  return std::pair{dir / "oto.ini", dir / "t.txt"};
+                                },
+                                u"File access denied"},
+                    FailureCase{"EmptyPath",
+                                [](const fs::path& dir) {
+                                  return std::pair{fs::path(), dir / "t.txt"};
+                                },
+                                u"File not found"},
+                    FailureCase{"TableMissingWhenNeeded",
+                                [](const fs::path& dir) { return WithConfig(dir, kConfig); },
+                                u"File not found"},
+                    FailureCase{"TableIsAFolder",
+                                [](const fs::path& dir) {
+                                  fs::create_directory(dir / "tableroma.txt");
+                                  return WithConfig(dir, kConfig);
+                                },
+                                u"File access denied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
