@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "byte_source.h"
 
@@ -38,6 +39,10 @@ class CodePage {
 // UTF-8 for arguments, messages and standard output. Invalid input becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+
+// The program's arguments in UTF-8, its name first. On Windows they come from the UTF-16
+// command line, since argv holds only what the ANSI code page can spell.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // A file opened for reading only; others may read it but not write it while it is open.
 class InputFile final : public ByteSource {

@@ -324,6 +324,10 @@ void ReplacementFile::Commit() {
   state_->committed = true;
 }
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+  return {argv, argv + argc};
+}
+
 std::u16string AbsolutePath(const std::u16string& path) {
   std::error_code error;
   const auto absolute = std::filesystem::absolute(NativePath(path), error);

@@ -4,6 +4,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "messages.h"
 #include "platform.h"
@@ -179,6 +182,16 @@ std::u16string FromUtf8(std::string_view text) {
   std::u16string units;
   DecodeWith(CP_UTF8, text, units);
   return units;
+}
+
+std::vector<std::string> Utf8Arguments(int, char**) {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) ConversionFailed();
+  const std::unique_ptr<wchar_t*, decltype(&LocalFree)> owner(arguments, &LocalFree);
+  std::vector<std::string> utf8;
+  for (int i = 0; i < count; ++i) utf8.push_back(ToUtf8(FromWide(arguments[i])));
+  return utf8;
 }
 
 struct InputFile::State {
