@@ -25,6 +25,8 @@ QLineEdit* MakeEdit(QWidget* form, const char* name, const QRect& bounds, const 
   edit->setObjectName(QString::fromLatin1(name));
   edit->setGeometry(bounds);
   edit->setMaxLength(std::numeric_limits<int>::max());
+  // Show the start of a label too long for its box, not its end.
+  edit->setCursorPosition(0);
   return edit;
 }
 

@@ -1,6 +1,7 @@
 // renzoku: the window that turns a voice bank's unconfigured oto lines into alias lines.
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 
 #include "form1.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // The classic look, whatever theme the desktop has.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/renzoku-32.png")));
   SystemDialogs dialogs;
   TForm1 form(dialogs);
   form.show();

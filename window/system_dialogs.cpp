@@ -1,5 +1,6 @@
 #include "system_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,7 +13,11 @@ std::optional<QString> SystemDialogs::ChooseConfigurationFile(QWidget* parent,
   dialog.setFileMode(QFileDialog::AnyFile);
   // The toolkit matches the pattern without regard to case, so "OTO.INI" is listed too.
   dialog.setNameFilter(QStringLiteral("UTAU oto file (*.ini)"));
-  if (!last_path.isEmpty()) dialog.selectFile(last_path);
+  if (last_path.isEmpty()) {
+    dialog.setDirectory(QDir::currentPath());
+  } else {
+    dialog.selectFile(last_path);
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
