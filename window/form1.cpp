@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -45,6 +48,16 @@ QFont PixelFont(const QString& family, int pixels, QFont::StyleHint hint) {
   font.setPixelSize(pixels);
   font.setStyleHint(hint);
   return font;
+}
+
+// The path of the one local .ini file that a drag carries; empty for anything else, which
+// the control under the mouse handles as usual (text dropped into a box, say).
+QString DroppedFile(const QMimeData& data) {
+  const QList<QUrl> urls = data.urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  QString path = urls.front().toLocalFile();
+  if (!path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)) return {};
+  return path;
 }
 
 }  // namespace
@@ -90,6 +103,9 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), UserDialogs
 
   installEventFilter(this);
   for (QWidget* control : controls) control->installEventFilter(this);
+  // The instructions box takes drops on its viewport, not on itself.
+  Memo1->viewport()->installEventFilter(this);
+  setAcceptDrops(true);
 
   connect(Button_Browse, &QPushButton::clicked, this,
           [this] { Handle([this] { Button_BrowseClick(); }); });
@@ -124,6 +140,10 @@ void TForm1::FormKeyPress(QChar Key) {
   if (Key == QChar(27)) close();
 }
 
+void TForm1::FormDragDrop(const QString& Path) {
+  ChooseFile(Path);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
@@ -145,6 +165,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         Handle([this, box] { Start_OffsetEnter(box); });
       }
       break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (DroppedFile(*drag->mimeData()).isEmpty()) break;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString path = DroppedFile(*drop->mimeData());
+      if (path.isEmpty()) break;
+      drop->acceptProposedAction();
+      Handle([this, &path] { FormDragDrop(path); });
+      return true;
     }
     default:
       break;

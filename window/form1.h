@@ -42,9 +42,11 @@ class TForm1 : public QWidget {
   void Button2Click();
   void Start_OffsetEnter(QLineEdit* Sender);
   void FormKeyPress(QChar Key);
+  // A configuration file dropped anywhere on the window counts as picked in the dialog.
+  void FormDragDrop(const QString& Path);
 
  protected:
-  // Sees the keys and focus changes of every control before the control does.
+  // Sees the keys, focus changes and file drops of every control before the control does.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,6 +1,8 @@
 // The toolkit's file dialog as the window opens it: where it starts, what it lists, and
 // what it gives back.
 
+#include "system_dialogs.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "system_dialogs.h"
 #include "test_files.h"
 
 using renzoku::test::CurrentDirectory;
