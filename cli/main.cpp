@@ -2,7 +2,6 @@
 // Each configuration file given is one run, exactly as the window's "Alias" button makes it.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -41,11 +40,12 @@ void PrintLines(const renzoku::OutputList& lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Sets up the unconfigured lines of UTAU oto files: every line holding\n"
-               "\".wav=,,,,,\" becomes one alias line per syllable of its file name that the\n"
-               "syllable table recognises; every other line is copied. The result is written\n"
-               "to the file's path with \"edit\" appended; the file itself is never changed.",
-               "renzoku-cli"};
+  CLI::App app{
+      "Sets up the unconfigured lines of UTAU oto files: every line holding\n"
+      "\".wav=,,,,,\" becomes one alias line per syllable of its file name that the\n"
+      "syllable table recognises; every other line is copied. The result is written\n"
+      "to the file's path with \"edit\" appended; the file itself is never changed.",
+      "renzoku-cli"};
   app.footer(kFooter);
   Arguments args;
   // The six texts take "--name=" for an empty text, so each option's value is optional.

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <bit>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -75,9 +75,13 @@ void Append(Unit unit, char*& out, std::size_t& out_left) {
   out_left -= sizeof unit;
 }
 
-std::string SystemText(int error) { return std::generic_category().message(error); }
+std::string SystemText(int error) {
+  return std::generic_category().message(error);
+}
 
-std::string NativePath(const std::u16string& path) { return ToUtf8(path); }
+std::string NativePath(const std::u16string& path) {
+  return ToUtf8(path);
+}
 
 InputError InputErrorOf(int error, const std::string& path) {
   switch (error) {
