@@ -29,7 +29,9 @@ Failure InputFailure(InputError error, std::u16string_view path, int code) {
 
 Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_view system_text) {
   std::u16string reason(system_text);
-  while (!reason.empty() && (reason.back() <= u' ' || reason.back() == u'.')) reason.pop_back();
+  // Systems in Japanese end their texts with an ideographic full stop.
+  const auto trimmed = [](char16_t c) { return c <= u' ' || c == u'.' || c == u'\u3002'; };
+  while (!reason.empty() && trimmed(reason.back())) reason.pop_back();
   return Failure(u"Cannot create file \"" + std::u16string(absolute_path) + u"\". " + reason);
 }
 

@@ -253,6 +253,8 @@ struct InputFile::State {
 
 InputFile::InputFile(const std::u16string& path) : state_(std::make_unique<State>()) {
   state_->path = path;
+  // A NUL would cut the name short and open another file than the one named.
+  if (path.find(u'\0') != std::u16string::npos) throw InputFailureOf(EINVAL, path);
   const std::string native = NativePath(path);
   state_->fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (state_->fd < 0) throw InputFailureOf(errno, path);
@@ -289,6 +291,7 @@ struct ReplacementFile::State {
 
 ReplacementFile::ReplacementFile(const std::u16string& path) : state_(std::make_unique<State>()) {
   state_->path = path;
+  if (path.find(u'\0') != std::u16string::npos) throw state_->CannotCreate(EINVAL);
   state_->native = NativePath(path);
   const std::filesystem::path target(state_->native);
   const std::string hidden_name = "." + target.filename().string() + "-";

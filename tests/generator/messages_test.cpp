@@ -36,6 +36,8 @@ TEST(Messages, InputFailuresReadAsTheSystemsMessages) {
 TEST(Messages, CannotCreateTrimsTheSystemTextsTail) {
   EXPECT_EQ(CannotCreateFailure(u"/b/oto.iniedit", u"Access is denied.\r\n").message(),
             u"Cannot create file \"/b/oto.iniedit\". Access is denied");
+  EXPECT_EQ(CannotCreateFailure(u"C:\\b\\x", u"アクセスが拒否されました。\r\n").message(),
+            u"Cannot create file \"C:\\b\\x\". アクセスが拒否されました");
   EXPECT_EQ(CannotCreateFailure(u"/b/x", u"No such file or directory").message(),
             u"Cannot create file \"/b/x\". No such file or directory");
 }

@@ -96,5 +96,13 @@ TEST(RunFileStreamed, AFailureOfTheInputComesBeforeAFailedWrite) {
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini"}));
 }
 
+TEST(RunFilePosix, ANameHoldingANulIsRefusedNotCutShort) {
+  test::TempDir dir;
+  WriteBytes(dir / "oto.ini", "copied\r\n");
+  const std::u16string path = (dir / "oto.ini").u16string() + std::u16string(u"\0x", 2);
+  EXPECT_EQ(RunFailure(path, false), u"I/O error 22");
+  EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini"}));
+}
+
 }  // namespace
 }  // namespace renzoku
