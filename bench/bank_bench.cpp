@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "synthetic_bank.h"
 
@@ -29,11 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
-  double seconds = 0;
-  double conversion_seconds = 0;
-};
-std::map<long, Figures> measured;  // for the closing summary of this process only
+// Wall seconds of every repetition by bank size, for the closing summary of this process.
+std::map<long, std::vector<double>> measured;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -189,7 +193,7 @@ void BM_Bank(benchmark::State& state) {
     // On a busy machine the wall time includes waiting for a processor; the conversion
     // alone is timed on a running thread, so CPU time compares like with like.
     state.counters["cpu_ratio_to_iconv"] = run.cpu_seconds / (decode + encode);
-    measured[state.range(0)] = {run.seconds, decode + encode};
+    measured[state.range(0)].push_back(run.seconds);
   }
   fs::remove_all(folder);
 }
@@ -214,8 +218,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (measured.count(100'000) && measured.count(1'000'000)) {
-    std::printf("10^6 lines take %.2fx the time of 10^5 (target <= 12)\n",
-                measured[1'000'000].seconds / measured[100'000].seconds);
+    std::printf("10^6 lines take %.2fx the time of 10^5 (medians; target <= 12)\n",
+                Median(measured[1'000'000]) / Median(measured[100'000]));
   }
   return 0;
 }
