@@ -1,8 +1,10 @@
 #include "alias_run.h"
 
 #include <charconv>
+#include <new>
 
 #include "integer_text.h"
+#include "messages.h"
 #include "platform.h"
 #include "result_writer.h"
 
@@ -13,6 +15,18 @@ void AppendDecimal(std::u16string& text, std::int32_t value) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   text.append(digits, end);
+}
+
+// A file far beyond any bank, such as a line of hundreds of megabytes where the memory of
+// a process is limited, can exhaust memory. The run then fails like any other run, with a
+// message and nothing written, instead of ending the program.
+template <typename Steps>
+void FailWhenMemoryRunsOut(Steps&& steps) {
+  try {
+    steps();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryFailure();
+  }
 }
 
 }  // namespace
@@ -81,18 +95,20 @@ const SyllableTable& AliasGenerator::Table() {
 
 void GenerateLines(const std::u16string& config_path, const AliasTexts& texts,
                    const std::u16string& table_path, LineSink& output) {
-  platform::CodePage code_page;
-  platform::InputFile config_file(config_path);
-  LineReader config(config_file, code_page);
-  AliasGenerator generator(
-      texts,
-      [&] {
-        platform::InputFile table_file(table_path);
-        LineReader table_lines(table_file, code_page);
-        return SyllableTable::Read(table_lines);
-      },
-      output);
-  generator.ProcessConfiguration(config);
+  FailWhenMemoryRunsOut([&] {
+    platform::CodePage code_page;
+    platform::InputFile config_file(config_path);
+    LineReader config(config_file, code_page);
+    AliasGenerator generator(
+        texts,
+        [&] {
+          platform::InputFile table_file(table_path);
+          LineReader table_lines(table_file, code_page);
+          return SyllableTable::Read(table_lines);
+        },
+        output);
+    generator.ProcessConfiguration(config);
+  });
 }
 
 std::u16string ResultPath(const std::u16string& config_path) {
@@ -103,16 +119,20 @@ void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& tex
                         const std::u16string& table_path, OutputList& output) {
   output.clear();
   GenerateLines(config_path, texts, table_path, output);
-  ResultWriter writer(ResultPath(config_path));
-  for (const auto line : output) writer.Add(line);
-  writer.Commit();
+  FailWhenMemoryRunsOut([&] {
+    ResultWriter writer(ResultPath(config_path));
+    for (const auto line : output) writer.Add(line);
+    writer.Commit();
+  });
 }
 
 void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
                         const std::u16string& table_path) {
-  ResultWriter writer(ResultPath(config_path));
-  GenerateLines(config_path, texts, table_path, writer);
-  writer.Commit();
+  FailWhenMemoryRunsOut([&] {
+    ResultWriter writer(ResultPath(config_path));
+    GenerateLines(config_path, texts, table_path, writer);
+    writer.Commit();
+  });
 }
 
 }  // namespace renzoku

@@ -39,6 +39,10 @@ Failure StreamWriteFailure() {
   return Failure(u"Stream write error");
 }
 
+Failure OutOfMemoryFailure() {
+  return Failure(u"Out of memory");
+}
+
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
 }

@@ -21,6 +21,9 @@ Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_vi
 // "Stream write error": the result could not be written completely.
 Failure StreamWriteFailure();
 
+// "Out of memory": a file far beyond any bank did not fit in the memory the run may use.
+Failure OutOfMemoryFailure();
+
 // "''TEXT'' is not a valid integer value".
 Failure IntegerFailure(std::u16string_view text);
 

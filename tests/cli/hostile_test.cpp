@@ -239,16 +239,24 @@ INSTANTIATE_TEST_SUITE_P(
              "Stream write error.", {.file_size_limit = 4096})),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-// Kept apart, with the label "open-file-limit": under the sanitizers the command cannot
-// run with so few descriptors, as their own checks need some.
+// A memory limit of 100 MB: the command starts and runs a bank well within it, but a line
+// of 40 MB does not fit, decoded, beside its bytes.
+const std::vector<std::string> kLittleMemory{"/usr/bin/prlimit", "--as=100000000"};
+
+// Kept apart, with the label "resource-limit": under the sanitizers the command cannot run
+// with so few descriptors, which their own checks need, nor in so little address space.
 INSTANTIATE_TEST_SUITE_P(
-    OpenFileLimit, HostileFailure,
+    ResourceLimit, HostileFailure,
     testing::Values(
         Case("NoFileLeftToOpenTheTable", TableNeeded, "Too many open files.", {}, kFourFiles),
         Case(
             "NoFileLeftToCreateTheResult",
             [](const fs::path& dir) { return Config(dir, "copied\r\n"); },
-            "Cannot create file \"$/oto.iniedit\". Too many open files.", {}, kFourFiles)),
+            "Cannot create file \"$/oto.iniedit\". Too many open files.", {}, kFourFiles),
+        Case(
+            "MemoryRunsOut",
+            [](const fs::path& dir) { return Config(dir, std::string(40 << 20, 'a')); },
+            "Out of memory.", {}, kLittleMemory)),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // A folder that takes no new file, whoever asks: the immutable attribute stops root too,
