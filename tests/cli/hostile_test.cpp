@@ -26,7 +26,6 @@ namespace renzoku {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadBytes;
 using test::WriteBytes;
 
 const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",    "--consonant=80",
@@ -111,9 +110,9 @@ class Hostile : public testing::Test {
 
   // Runs the command on oto.ini, expects success, and returns the result's bytes. Every
   // other file keeps its bytes and time.
-  std::string ExpectResult(const std::vector<std::string>& extra = {}) {
+  std::string ExpectResult() {
     TreeState before = StateOf(dir.path());
-    const auto result = Run(Args(extra.empty() ? std::vector<std::string>{"oto.ini"} : extra));
+    const auto result = Run(Args({"oto.ini"}));
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     TreeState after = StateOf(dir.path());
