@@ -6,7 +6,10 @@
 namespace renzoku {
 namespace {
 
-constexpr std::size_t kBlockUnits = std::size_t{1} << 20;
+// Blocks start small, so that a run of a few lines stays cheap, and double up to a size
+// where the allocations of a large run are few.
+constexpr std::size_t kFirstBlockUnits = std::size_t{1} << 12;
+constexpr std::size_t kLargestBlockUnits = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -33,7 +36,9 @@ void OutputList::push_back(std::u16string_view line) {
   }
   if (line.size() > block_size_ - block_used_) {
     // A line longer than a block gets a block of its own size.
-    block_size_ = std::max(kBlockUnits, line.size());
+    const std::size_t next =
+        blocks_.empty() ? kFirstBlockUnits : std::min(2 * block_size_, kLargestBlockUnits);
+    block_size_ = std::max(next, line.size());
     blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(block_size_));
     block_used_ = 0;
   }

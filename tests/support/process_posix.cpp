@@ -29,6 +29,9 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    // The program gets standard output and error, not two more descriptors to the files.
+    close(out);
+    close(err);
     if (chdir(working_dir.c_str()) != 0) _exit(127);
     if (options.file_size_limit) {
       std::signal(SIGXFSZ, SIG_IGN);
