@@ -8,6 +8,7 @@
 
 #include "child_process.h"
 #include "test_files.h"
+#include "worked_example.h"
 
 namespace renzoku {
 namespace {
@@ -16,15 +17,9 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-// "_あかあ.wav=,,,,," with a configured line, the table "あ=a", "か=ka", and the result of
-// the values below, in code page 932.
-const std::string kConfig = "_\x82\xa0\x82\xa9\x82\xa0.wav=,,,,,\r\nkeep.wav=k,1,2,3,4,5\r\n";
-const std::string kTable = "\x82\xa0=a\r\n\x82\xa9=ka\r\n";
-const std::string kResult =
-    "_\x82\xa0\x82\xa9\x82\xa0.wav=- a,100,80,-300,120,40\r\n"
-    "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa0 ka,350,80,-300,120,40\r\n"
-    "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa9 a,600,80,-300,120,40\r\n"
-    "keep.wav=k,1,2,3,4,5\r\n";
+const std::string& kConfig = test::kExampleConfig;
+const std::string& kTable = test::kExampleTable;
+const std::string& kResult = test::kExampleResult;
 const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",    "--consonant=80",
                                        "--cutoff=-300",      "--preutterance=120", "--overlap=40"};
 

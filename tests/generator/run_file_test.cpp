@@ -9,6 +9,7 @@
 #include "alias_run.h"
 #include "failure.h"
 #include "test_files.h"
+#include "worked_example.h"
 
 namespace renzoku {
 namespace {
@@ -18,14 +19,9 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 const AliasTexts kTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
-// "_あかあ.wav=,,,,," and the table "あ=a", "か=ka", in code page 932.
-const std::string kConfig = "_\x82\xa0\x82\xa9\x82\xa0.wav=,,,,,\r\nkeep.wav=k,1,2,3,4,5\n";
-const std::string kTable = "\x82\xa0=a\r\n\x82\xa9=ka\r\n";
-const std::string kResult =
-    "_\x82\xa0\x82\xa9\x82\xa0.wav=- a,100,80,-300,120,40\r\n"
-    "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa0 ka,350,80,-300,120,40\r\n"
-    "_\x82\xa0\x82\xa9\x82\xa0.wav=\x82\xa9 a,600,80,-300,120,40\r\n"
-    "keep.wav=k,1,2,3,4,5\r\n";
+const std::string& kConfig = test::kExampleConfig;
+const std::string& kTable = test::kExampleTable;
+const std::string& kResult = test::kExampleResult;
 
 std::u16string U16(const fs::path& path) {
   return path.u16string();
