@@ -58,6 +58,10 @@ struct Case {
   OutputList output;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Expansion : public testing::TestWithParam<Case> {};
 
 TEST_P(Expansion, GivesTheAliasLines) {

@@ -24,6 +24,10 @@ struct Case {
   std::vector<std::u16string> lines;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LineRules : public testing::TestWithParam<Case> {};
 
 TEST_P(LineRules, SplitAsTheEditorSavedThem) {

@@ -106,6 +106,10 @@ struct FailureCase {
   std::u16string message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RunFileFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(RunFileFailure, NamesTheCauseAndLeavesEverythingAsItWas) {

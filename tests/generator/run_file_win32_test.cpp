@@ -11,6 +11,7 @@
 
 #include "alias_run.h"
 #include "failure.h"
+#include "messages.h"
 #include "platform.h"
 #include "test_files.h"
 
@@ -51,7 +52,6 @@ std::u16string SystemText(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::u16string text(buffer, buffer + length);
   LocalFree(buffer);
-  while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
   return text;
 }
 
@@ -80,8 +80,9 @@ class RunFileWin32 : public testing::TestWithParam<bool> {
 TEST_P(RunFileWin32, ResultPathThatIsAFolderCannotBeCreated) {
   WriteBytes(config, "copied\r\n");
   fs::create_directory(result);
-  EXPECT_EQ(RunFailure(config, GetParam()), u"Cannot create file \"" + result.u16string() +
-                                                u"\". " + SystemText(ERROR_ACCESS_DENIED));
+  // The system's own text, in the system's language, trimmed as every such message is.
+  EXPECT_EQ(RunFailure(config, GetParam()),
+            CannotCreateFailure(result.u16string(), SystemText(ERROR_ACCESS_DENIED)).message());
   EXPECT_TRUE(fs::is_empty(result));
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));
 }
