@@ -66,7 +66,8 @@ void AliasGenerator::GenerateAliases() {
 
 void AliasGenerator::AddAliasLine() {
   const std::size_t prefix_length = CurrentLine.find(u'=') + 1;
-  alias_line_.assign(CurrentLine, 0, prefix_length);
+  alias_line_.clear();
+  alias_line_.append(CurrentLine.data(), prefix_length);
   alias_line_ += PreviousChar;
   alias_line_ += u' ';
   alias_line_ += TableValue;

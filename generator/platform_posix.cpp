@@ -203,6 +203,11 @@ void CodePage::Encode(std::u16string_view text, std::string& bytes) {
   char* const out = bytes.data();
   const std::uint32_t* const cache = state_->encoded.data();
   for (const char16_t unit : text) {
+    // Code page 932 keeps ASCII as it is, and most of a result is ASCII.
+    if (unit < 0x80) {
+      out[length++] = static_cast<char>(unit);
+      continue;
+    }
     std::uint32_t encoded = cache[unit];
     if (encoded == State::kUnknownBytes) encoded = state_->Encode(unit);
     if (encoded >> 16 == 2) out[length++] = static_cast<char>(encoded >> 8);

@@ -19,16 +19,21 @@ void SyllableTable::Add(std::u16string_view line) {
     entry.value = line.substr(equals + 1);
   }
   if (entry.key.empty()) return;
-  by_first_unit_[entry.key.front()].push_back(static_cast<std::uint32_t>(entries_.size()));
+  std::uint32_t& chain = chain_of_unit_[entry.key.front()];
+  if (chain == 0) {
+    chains_.emplace_back();
+    chain = static_cast<std::uint32_t>(chains_.size());
+  }
+  chains_[chain - 1].push_back(static_cast<std::uint32_t>(entries_.size()));
   entries_.push_back(std::move(entry));
 }
 
 const SyllableTable::Entry* SyllableTable::Match(std::u16string_view text,
                                                  std::size_t position) const {
-  const auto candidates = by_first_unit_.find(text[position]);
-  if (candidates == by_first_unit_.end()) return nullptr;
+  const std::uint32_t chain = chain_of_unit_[text[position]];
+  if (chain == 0) return nullptr;
   const auto rest = text.substr(position);
-  for (const std::uint32_t index : candidates->second) {
+  for (const std::uint32_t index : chains_[chain - 1]) {
     const Entry& entry = entries_[index];
     if (rest.starts_with(entry.key)) return &entry;
   }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "line_reader.h"
@@ -32,9 +31,12 @@ class SyllableTable {
 
  private:
   std::vector<Entry> entries_;
-  // For each first code unit, the indices of the entries starting with it, in table order,
-  // so a lookup never walks the whole table.
-  std::unordered_map<char16_t, std::vector<std::uint32_t>> by_first_unit_;
+  // The indices of the entries that start with the same code unit, in table order, so that
+  // a lookup never walks the whole table; and for each code unit, 1 + the number of its
+  // chain (0: no key starts with it), a plain array since a lookup happens at every
+  // position of every name.
+  std::vector<std::vector<std::uint32_t>> chains_;
+  std::vector<std::uint32_t> chain_of_unit_ = std::vector<std::uint32_t>(0x10000);
 };
 
 }  // namespace renzoku
