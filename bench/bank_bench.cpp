@@ -203,7 +203,7 @@ BENCHMARK(BM_Bank)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
