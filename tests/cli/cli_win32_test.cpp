@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "foreign_handle_win32.h"
 #include "test_files.h"
 
 namespace renzoku {
@@ -34,22 +35,7 @@ std::vector<std::string> Args(const std::string& config) {
           config};
 }
 
-// Another program's handle on a file, with the sharing it allows.
-class ForeignHandle {
- public:
-  ForeignHandle(const fs::path& path, DWORD share)
-      : handle_(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~ForeignHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  ForeignHandle(const ForeignHandle&) = delete;
-  ForeignHandle& operator=(const ForeignHandle&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+using test::ForeignHandle;
 
 class CliWin32 : public testing::Test {
  protected:
@@ -66,7 +52,7 @@ class CliWin32 : public testing::Test {
 
 TEST_F(CliWin32, AFileHeldOpenWithoutSharingIsASharingViolation) {
   for (const char* held : {"oto.ini", "tableroma.txt"}) {
-    const ForeignHandle other(dir / held, 0);
+    const ForeignHandle other(dir / held, GENERIC_READ, 0);
     ASSERT_TRUE(other.IsOpen());
     const auto result = Run("oto.ini");
     EXPECT_EQ(result.exit_code, 1) << held;
@@ -78,7 +64,7 @@ TEST_F(CliWin32, AFileHeldOpenWithoutSharingIsASharingViolation) {
 }
 
 TEST_F(CliWin32, AFileThatAnotherProgramReadsIsReadToo) {
-  const ForeignHandle reader(dir / "oto.ini", FILE_SHARE_READ);
+  const ForeignHandle reader(dir / "oto.ini", GENERIC_READ, FILE_SHARE_READ);
   ASSERT_TRUE(reader.IsOpen());
   const auto result = Run("oto.ini");
   EXPECT_EQ(result.exit_code, 0) << result.err;

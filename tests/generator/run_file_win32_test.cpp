@@ -11,6 +11,7 @@
 
 #include "alias_run.h"
 #include "failure.h"
+#include "foreign_handle_win32.h"
 #include "messages.h"
 #include "platform.h"
 #include "test_files.h"
@@ -22,26 +23,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-// Another program's handle on a file, with the sharing it allows.
-class ForeignHandle {
- public:
-  ForeignHandle(const fs::path& path, DWORD access, DWORD share)
-      : handle_(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)),
-        error_(GetLastError()) {}
-  ~ForeignHandle() {
-    if (IsOpen()) CloseHandle(handle_);
-  }
-  ForeignHandle(const ForeignHandle&) = delete;
-  ForeignHandle& operator=(const ForeignHandle&) = delete;
-
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  DWORD error() const { return error_; }
-
- private:
-  HANDLE handle_;
-  DWORD error_;
-};
+using test::ForeignHandle;
 
 // What the system says for an error code, as a message shows it: the system's own words,
 // in the system's language, without the closing full stop and line end.
