@@ -19,7 +19,9 @@ void SyllableTable::Add(std::u16string_view line) {
     entry.value = line.substr(equals + 1);
   }
   if (entry.key.empty()) return;
-  std::uint32_t& chain = chain_of_unit_[entry.key.front()];
+  auto& page = chain_pages_[entry.key.front() >> 8];
+  if (!page) page = std::make_unique<ChainPage>();
+  std::uint32_t& chain = (*page)[entry.key.front() & 0xFF];
   if (chain == 0) {
     chains_.emplace_back();
     chain = static_cast<std::uint32_t>(chains_.size());
@@ -30,7 +32,9 @@ void SyllableTable::Add(std::u16string_view line) {
 
 const SyllableTable::Entry* SyllableTable::Match(std::u16string_view text,
                                                  std::size_t position) const {
-  const std::uint32_t chain = chain_of_unit_[text[position]];
+  const auto& page = chain_pages_[text[position] >> 8];
+  if (!page) return nullptr;
+  const std::uint32_t chain = (*page)[text[position] & 0xFF];
   if (chain == 0) return nullptr;
   const auto rest = text.substr(position);
   for (const std::uint32_t index : chains_[chain - 1]) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +34,13 @@ class SyllableTable {
  private:
   std::vector<Entry> entries_;
   // The indices of the entries that start with the same code unit, in table order, so that
-  // a lookup never walks the whole table; and for each code unit, 1 + the number of its
-  // chain (0: no key starts with it), a plain array since a lookup happens at every
-  // position of every name.
+  // a lookup never walks the whole table.
   std::vector<std::vector<std::uint32_t>> chains_;
-  std::vector<std::uint32_t> chain_of_unit_ = std::vector<std::uint32_t>(0x10000);
+  // For each code unit, 1 + the number of its chain (0: no key starts with it), in pages of
+  // 256 units made only where a key starts: a lookup happens at every position of every
+  // name, so it is two array reads, and a small table stays small to make.
+  using ChainPage = std::array<std::uint32_t, 256>;
+  std::array<std::unique_ptr<ChainPage>, 256> chain_pages_;
 };
 
 }  // namespace renzoku
