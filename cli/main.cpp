@@ -91,9 +91,14 @@ int main(int argc, char** argv) {
   }
 
   using renzoku::platform::FromUtf8;
-  const renzoku::AliasTexts texts{FromUtf8(args.start_offset), FromUtf8(args.increment),
-                                  FromUtf8(args.consonant),    FromUtf8(args.cutoff),
-                                  FromUtf8(args.preutterance), FromUtf8(args.overlap)};
+  const renzoku::AliasParameters parameters{
+      .start_offset = FromUtf8(args.start_offset),
+      .offset_increment = FromUtf8(args.increment),
+      .consonant = FromUtf8(args.consonant),
+      .cutoff = FromUtf8(args.cutoff),
+      .preutterance = FromUtf8(args.preutterance),
+      .overlap = FromUtf8(args.overlap),
+  };
   const std::u16string table = FromUtf8(args.table);
 
   int status = 0;
@@ -101,10 +106,10 @@ int main(int argc, char** argv) {
     try {
       if (args.dry_run) {
         renzoku::OutputList output;
-        renzoku::GenerateLines(FromUtf8(config), texts, table, output);
+        renzoku::GenerateLines(FromUtf8(config), parameters, table, output);
         PrintLines(output);
       } else {
-        renzoku::RunAliasGeneration(FromUtf8(config), texts, table);
+        renzoku::RunAliasGeneration(FromUtf8(config), parameters, table);
       }
     } catch (const renzoku::Failure& failure) {
       std::cerr << "renzoku-cli: "

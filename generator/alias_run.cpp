@@ -31,7 +31,7 @@ void FailWhenMemoryRunsOut(Steps&& steps) {
 
 }  // namespace
 
-AliasGenerator::AliasGenerator(const AliasTexts& texts, TableLoader load_table, LineSink& output)
+AliasGenerator::AliasGenerator(const AliasParameters& texts, TableLoader load_table, LineSink& output)
     : texts_(texts), load_table_(std::move(load_table)), output_(output) {}
 
 void AliasGenerator::ProcessConfiguration(LineReader& config) {
@@ -94,7 +94,7 @@ const SyllableTable& AliasGenerator::Table() {
   return table_;
 }
 
-void GenerateLines(const std::u16string& config_path, const AliasTexts& texts,
+void GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
                    const std::u16string& table_path, LineSink& output) {
   FailWhenMemoryRunsOut([&] {
     platform::CodePage code_page;
@@ -116,7 +116,7 @@ std::u16string ResultPath(const std::u16string& config_path) {
   return config_path + u"edit";
 }
 
-void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
                         const std::u16string& table_path, OutputList& output) {
   output.clear();
   GenerateLines(config_path, texts, table_path, output);
@@ -127,7 +127,7 @@ void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& tex
   });
 }
 
-void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
                         const std::u16string& table_path) {
   FailWhenMemoryRunsOut([&] {
     ResultWriter writer(ResultPath(config_path));

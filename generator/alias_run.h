@@ -14,7 +14,7 @@
 namespace renzoku {
 
 // The six texts typed by the user, exactly as typed.
-struct AliasTexts {
+struct AliasParameters {
   std::u16string start_offset;
   std::u16string offset_increment;
   std::u16string consonant;
@@ -36,7 +36,7 @@ class AliasGenerator {
  public:
   using TableLoader = std::function<SyllableTable()>;
 
-  AliasGenerator(const AliasTexts& texts, TableLoader load_table, LineSink& output);
+  AliasGenerator(const AliasParameters& texts, TableLoader load_table, LineSink& output);
 
   // Reads every line and hands the result to the output, in order.
   void ProcessConfiguration(LineReader& config);
@@ -55,7 +55,7 @@ class AliasGenerator {
  private:
   const SyllableTable& Table();
 
-  const AliasTexts& texts_;
+  const AliasParameters& texts_;
   TableLoader load_table_;
   bool table_loaded_ = false;
   SyllableTable table_;
@@ -65,7 +65,7 @@ class AliasGenerator {
 
 // Reads the configuration file and hands its result lines to `output`; writes nothing.
 // The table is read from `table_path` (relative to the current directory) when needed.
-void GenerateLines(const std::u16string& config_path, const AliasTexts& texts,
+void GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
                    const std::u16string& table_path, LineSink& output);
 
 // The path of the result of a configuration file: the same path with "edit" appended.
@@ -73,12 +73,12 @@ std::u16string ResultPath(const std::u16string& config_path);
 
 // One run of the "Alias" button: the lines are kept in `output` (emptied first), then
 // written to ResultPath(config_path).
-void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
                         const std::u16string& table_path, OutputList& output);
 
 // The same run without keeping the lines: they go straight to the result file, so a bank
 // of any size needs little memory. The result file is the same byte for byte.
-void RunAliasGeneration(const std::u16string& config_path, const AliasTexts& texts,
+void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
                         const std::u16string& table_path);
 
 }  // namespace renzoku

@@ -123,12 +123,15 @@ void TForm1::Button_BrowseClick() {
 }
 
 void TForm1::Button2Click() {
-  const renzoku::AliasTexts texts{
-      Start_Offset->text().toStdU16String(), Offset_increment->text().toStdU16String(),
-      Consonant->text().toStdU16String(),    Cutoff->text().toStdU16String(),
-      Preutterance->text().toStdU16String(), Overlap->text().toStdU16String(),
+  const renzoku::AliasParameters parameters{
+      .start_offset = Start_Offset->text().toStdU16String(),
+      .offset_increment = Offset_increment->text().toStdU16String(),
+      .consonant = Consonant->text().toStdU16String(),
+      .cutoff = Cutoff->text().toStdU16String(),
+      .preutterance = Preutterance->text().toStdU16String(),
+      .overlap = Overlap->text().toStdU16String(),
   };
-  renzoku::RunAliasGeneration(Edit_filename->text().toStdU16String(), texts,
+  renzoku::RunAliasGeneration(Edit_filename->text().toStdU16String(), parameters,
                               std::u16string(renzoku::kDefaultTableName), Memo2);
 }
 

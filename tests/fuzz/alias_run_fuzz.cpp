@@ -39,7 +39,7 @@ std::size_t LinesReadBack(const std::string& bytes, CodePage& code_page) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   // Each text, then the table, ends at a backslash followed by one more byte.
-  renzoku::AliasTexts texts;
+  renzoku::AliasParameters texts;
   for (auto* text : {&texts.start_offset, &texts.offset_increment, &texts.consonant, &texts.cutoff,
                      &texts.preutterance, &texts.overlap}) {
     *text = renzoku::platform::FromUtf8(provider.ConsumeRandomLengthString(64));

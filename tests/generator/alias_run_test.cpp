@@ -7,7 +7,7 @@
 namespace renzoku {
 namespace {
 
-const AliasTexts kExampleTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
+const AliasParameters kExampleTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
 
 struct Generation {
   OutputList output;
@@ -17,7 +17,7 @@ struct Generation {
 
 // Runs the generator over UTF-16 configuration lines and table lines.
 Generation Generate(const std::u16string& config, const std::vector<std::u16string>& table,
-                    const AliasTexts& texts = kExampleTexts) {
+                    const AliasParameters& texts = kExampleTexts) {
   Generation result;
   platform::CodePage code_page;
   std::string bytes;
@@ -112,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AliasGenerator, TypedTextsAreCopiedAsTheyStand) {
-  const AliasTexts texts{u"0", u"0", u"", u"a,b", u" 1 ", u"x"};
+  const AliasParameters texts{u"0", u"0", u"", u"a,b", u" 1 ", u"x"};
   const auto result = Generate(u"あか.wav=,,,,,", kTable, texts);
   EXPECT_EQ(result.output,
             (OutputList{u"あか.wav=- a,0,,a,b, 1 ,x", u"あか.wav=あ ka,0,,a,b, 1 ,x"}));
 }
 
 TEST(AliasGenerator, OffsetsStepWithWrapAround) {
-  const std::pair<AliasTexts, OutputList> cases[] = {
+  const std::pair<AliasParameters, OutputList> cases[] = {
       {{u"2147483647", u"1", u"", u"", u"", u""},
        {u"あか.wav=- a,2147483647,,,,", u"あか.wav=あ ka,-2147483648,,,,"}},
       {{u"10", u"-30", u"", u"", u"", u""}, {u"あか.wav=- a,10,,,,", u"あか.wav=あ ka,-20,,,,"}},
@@ -132,7 +132,7 @@ TEST(AliasGenerator, OffsetsStepWithWrapAround) {
 }
 
 TEST(AliasGenerator, StartOffsetIsReadBeforeTheNameIsScanned) {
-  const AliasTexts texts{u"Start Offset", u"250", u"", u"", u"", u""};
+  const AliasParameters texts{u"Start Offset", u"250", u"", u"", u"", u""};
   const auto result = Generate(u"copied\r\n_xyz.wav=,,,,,\r\n", kTable, texts);
   EXPECT_EQ(result.failure, u"''Start Offset'' is not a valid integer value");
   EXPECT_EQ(result.output, OutputList{u"copied"});
@@ -140,14 +140,14 @@ TEST(AliasGenerator, StartOffsetIsReadBeforeTheNameIsScanned) {
 }
 
 TEST(AliasGenerator, IncrementIsReadAfterEachAliasLine) {
-  const AliasTexts texts{u"0", u"Offset increment", u"", u"", u"", u""};
+  const AliasParameters texts{u"0", u"Offset increment", u"", u"", u"", u""};
   const auto result = Generate(u"あか.wav=,,,,,\r\n", kTable, texts);
   EXPECT_EQ(result.failure, u"''Offset increment'' is not a valid integer value");
   EXPECT_EQ(result.output, OutputList{u"あか.wav=- a,0,,,,"});
 }
 
 TEST(AliasGenerator, IncrementIsNeverReadWithoutAnAliasLine) {
-  const AliasTexts texts{u"0", u"Offset increment", u"", u"", u"", u""};
+  const AliasParameters texts{u"0", u"Offset increment", u"", u"", u"", u""};
   EXPECT_EQ(Generate(u"xyz.wav=,,,,,\r\n", kTable, texts).failure, u"");
 }
 

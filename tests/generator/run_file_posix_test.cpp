@@ -23,7 +23,7 @@ using test::WriteBytes;
 // Runs the window's way (lines kept, then written) or the command line's (streamed).
 std::u16string RunFailure(const std::u16string& config, bool keep_lines,
                           const std::u16string& start_offset = u"100") {
-  const AliasTexts texts{start_offset, u"250", u"80", u"-300", u"120", u"40"};
+  const AliasParameters texts{start_offset, u"250", u"80", u"-300", u"120", u"40"};
   OutputList output;
   try {
     if (keep_lines) {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const AliasTexts kTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
+const AliasParameters kTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
 const std::string& kConfig = test::kExampleConfig;
 const std::string& kTable = test::kExampleTable;
 const std::string& kResult = test::kExampleResult;

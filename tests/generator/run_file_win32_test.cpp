@@ -38,7 +38,7 @@ std::u16string SystemText(DWORD error) {
 }
 
 std::u16string RunFailure(const fs::path& config, bool keep_lines) {
-  const AliasTexts texts{u"100", u"250", u"80", u"-300", u"120", u"40"};
+  const AliasParameters texts{u"100", u"250", u"80", u"-300", u"120", u"40"};
   OutputList output;
   try {
     if (keep_lines) {
