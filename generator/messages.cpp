@@ -43,6 +43,14 @@ Failure OutOfMemoryFailure() {
   return Failure(u"Out of memory");
 }
 
+Failure SelectFileFirstFailure() {
+  return Failure(u"Select a file first");
+}
+
+Failure UnexpectedFailure() {
+  return Failure(u"Unexpected failure");
+}
+
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
 }

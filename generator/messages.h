@@ -24,6 +24,12 @@ Failure StreamWriteFailure();
 // "Out of memory": a file far beyond any bank did not fit in the memory the run may use.
 Failure OutOfMemoryFailure();
 
+// "Select a file first": the file dialog was cancelled before any file was picked.
+Failure SelectFileFirstFailure();
+
+// "Unexpected failure": a failure that carries no message of its own.
+Failure UnexpectedFailure();
+
 // "''TEXT'' is not a valid integer value".
 Failure IntegerFailure(std::u16string_view text);
 

@@ -77,6 +77,11 @@ class ReplacementFile {
   std::unique_ptr<State> state_;
 };
 
+// Makes the folder that holds `file_path` the process's current directory, where the table
+// is looked up. A path without a folder leaves it as it is. Gives false when the folder
+// cannot be entered (it no longer exists, say); the current directory then stays.
+bool ChangeToFolderOf(const std::u16string& file_path);
+
 // The path made absolute against the current directory, for messages.
 std::u16string AbsolutePath(const std::u16string& path);
 

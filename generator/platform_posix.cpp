@@ -340,6 +340,12 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return {argv, argv + argc};
 }
 
+bool ChangeToFolderOf(const std::u16string& file_path) {
+  if (file_path.find(u'\0') != std::u16string::npos) return false;
+  const auto folder = std::filesystem::path(NativePath(file_path)).parent_path();
+  return folder.empty() || ::chdir(folder.c_str()) == 0;
+}
+
 std::u16string AbsolutePath(const std::u16string& path) {
   std::error_code error;
   const auto absolute = std::filesystem::absolute(NativePath(path), error);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -282,6 +283,13 @@ void ReplacementFile::Commit() {
     throw state_->CannotCreate(GetLastError());
   }
   state_->committed = true;
+}
+
+bool ChangeToFolderOf(const std::u16string& file_path) {
+  if (HoldsNul(file_path)) return false;
+  const auto folder =
+      std::filesystem::path(std::wstring(file_path.begin(), file_path.end())).parent_path();
+  return folder.empty() || SetCurrentDirectoryW(folder.c_str());
 }
 
 std::u16string AbsolutePath(const std::u16string& path) {

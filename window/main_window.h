@@ -1,0 +1,100 @@
+#pragma once
+
+// What the window does, apart from drawing it: which box empties when, the file pick and its
+// flag, the drop of a file, the run behind "Alias" and the one place where failures are
+// shown. Both front-ends (Qt on Linux, native Win32 on Windows) draw the controls, translate
+// their toolkit's events into the calls below and show what MainWindowView asks for.
+//
+// The window's layout names its controls and handlers; the code says what they are:
+//
+//   layout name          code name
+//   TForm1               MainWindow (this class) with a front-end's window
+//   Edit_filename        Box::Path
+//   Button_Browse        BrowseClicked()
+//   Button2              AliasClicked()
+//   Memo1                the instructions box (front-ends only)
+//   Memo2                output()
+//   Start_Offset         Box::StartOffset
+//   Offset_increment     Box::OffsetIncrement
+//   Consonant, Cutoff,   Box::Consonant, Box::Cutoff,
+//   Preutterance,        Box::Preutterance,
+//   Overlap              Box::Overlap
+//   Start_OffsetEnter    BoxEntered()
+//   FormKeyPress         KeyPressed()
+//   FileChosen           file_chosen()
+//
+// The front-ends keep the layout names as the controls' object names, so that tests and
+// tools find them.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "output_list.h"
+
+namespace renzoku {
+
+// The boxes whose text the window reads or writes.
+enum class Box { Path, StartOffset, OffsetIncrement, Consonant, Cutoff, Preutterance, Overlap };
+
+// Why the focus arrived in a box. Only a move from another control of the window empties a
+// parameter box: focus that comes back when the window is re-activated, or when a message
+// box or menu closes, keeps what the box holds.
+enum class FocusCause { MovedFromAnotherControl, WindowActivated, PopupClosed };
+
+// What the behaviour asks of a front-end. Every call is made on the GUI thread.
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+
+  virtual std::u16string Text(Box box) const = 0;
+  virtual void SetText(Box box, std::u16string_view text) = 0;
+  // The system's file dialog for an oto file ("UTAU oto file (*.ini)", matching "*.INI"),
+  // opened at `last_path` (empty: the current directory). Gives the full path picked, which
+  // need not exist, or nothing when the user cancels.
+  virtual std::optional<std::u16string> ChooseConfigurationFile(
+      const std::u16string& last_path) = 0;
+  // A modal message box with the error icon and one OK button.
+  virtual void ShowError(const std::u16string& caption, const std::u16string& message) = 0;
+  // Closes the window, which ends the program.
+  virtual void Close() = 0;
+};
+
+class MainWindow {
+ public:
+  // `application_title` is the caption of every message box.
+  MainWindow(MainWindowView& view, std::u16string application_title);
+
+  // The event handlers. None of them throws: a failure ends the handler and is shown in a
+  // message box, and the window goes on.
+  void BrowseClicked();
+  void AliasClicked();
+  void BoxEntered(Box box, FocusCause cause);
+  // A character typed anywhere in the window, seen before the control with the focus.
+  void KeyPressed(char16_t character);
+  // Files dropped onto the window; returns whether the drop was taken. Only one oto file
+  // (a name ending in ".ini", in any case) is taken, as if it had been picked.
+  bool FilesDropped(std::span<const std::u16string> paths);
+  // Whether a drag of these files would be taken: front-ends show the drop cursor then.
+  static bool AcceptsDrop(std::span<const std::u16string> paths);
+
+  bool file_chosen() const { return file_chosen_; }
+  // The lines of the last run; never shown.
+  const OutputList& output() const { return output_; }
+
+ private:
+  template <typename Handler>
+  void Handle(Handler&& handler);
+  void ChooseFile(const std::u16string& path);
+
+  MainWindowView& view_;
+  std::u16string application_title_;
+  OutputList output_;
+  // Set by the first file picked (or dropped), never cleared.
+  bool file_chosen_ = false;
+  // The file dialog opens where the last pick was made.
+  std::u16string last_chosen_path_;
+};
+
+}  // namespace renzoku
