@@ -1,0 +1,24 @@
+// renzoku: the window that turns a voice bank's unconfigured oto lines into alias lines.
+
+#include <windows.h>
+
+#include <exception>
+
+#include "application_title.h"
+#include "dpi.h"
+#include "message_loop.h"
+#include "win32_main_window.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+  renzoku::win32::BecomePerMonitorDpiAware();
+  const std::u16string title = renzoku::win32::ApplicationTitle(renzoku::win32::ProgramPath());
+  try {
+    renzoku::win32::Win32MainWindow window(instance, title);
+    window.Show(show_command);
+    return renzoku::win32::RunMessageLoop(window.hwnd());
+  } catch (const std::exception& error) {
+    // Only a window the system refused to make gets here; the window shows everything else.
+    MessageBoxA(nullptr, error.what(), "renzoku", MB_ICONERROR | MB_OK);
+    return 1;
+  }
+}

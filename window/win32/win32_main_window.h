@@ -1,0 +1,67 @@
+#pragma once
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gdi_font.h"
+#include "layout.h"
+#include "main_window.h"
+
+namespace renzoku::win32 {
+
+// The program's one window drawn with the system's own controls: a path box with its
+// browse button, the "Alias" button, the instructions, and six boxes for the values that go
+// into every alias line. It translates the system's messages into MainWindow's handlers.
+// Find a control with GetDlgItem(hwnd(), ControlId).
+class Win32MainWindow final : public MainWindowView {
+ public:
+  // Creates the window, hidden, laid out for the display's dpi. `application_title` is the
+  // caption of its message boxes. Throws renzoku::Failure when the system refuses.
+  Win32MainWindow(HINSTANCE instance, std::u16string application_title);
+  ~Win32MainWindow() override;
+  Win32MainWindow(const Win32MainWindow&) = delete;
+  Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+  // Null once the window is closed.
+  HWND hwnd() const { return window_; }
+  void Show(int show_command);
+  const MainWindow& behaviour() const { return behaviour_; }
+
+  std::u16string Text(Box box) const override;
+  void SetText(Box box, std::u16string_view text) override;
+  std::optional<std::u16string> ChooseConfigurationFile(const std::u16string& last_path) override;
+  void ShowError(const std::u16string& caption, const std::u16string& message) override;
+  void Close() override;
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK ControlProcedure(HWND control, UINT message, WPARAM wparam,
+                                           LPARAM lparam);
+  LRESULT HandleWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleControlMessage(std::size_t index, UINT message, WPARAM wparam, LPARAM lparam);
+  void HandleCommand(int id, int notification);
+  void HandleActivation(WPARAM wparam);
+  void HandleDrop(HDROP drop);
+  void CreateControls(HINSTANCE instance);
+  // Places the controls and sets their fonts for `dpi`.
+  void LayOut(UINT dpi);
+  HWND Control(Box box) const;
+
+  MainWindow behaviour_;
+  HWND window_ = nullptr;
+  // In the order of Form1Controls(), which is the tab order.
+  std::array<HWND, 10> controls_{};
+  std::array<WNDPROC, 10> control_procedures_{};
+  Font form_font_;
+  Font instructions_font_;
+  // Where the focus was when the window last lost activation; it goes back there.
+  HWND focus_before_deactivation_ = nullptr;
+};
+
+}  // namespace renzoku::win32
