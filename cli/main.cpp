@@ -2,12 +2,12 @@
 // Each configuration file given is one run, exactly as the window's "Alias" button makes it.
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "alias_run.h"
+#include "console_output.h"
 #include "messages.h"
 #include "platform.h"
 
@@ -33,8 +33,7 @@ void PrintLines(const renzoku::OutputList& lines) {
     text += line;
     text += u'\n';
   }
-  const std::string utf8 = renzoku::platform::ToUtf8(text);
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  renzoku::cli::Write(renzoku::cli::Stream::Output, text);
 }
 
 }  // namespace
@@ -86,7 +85,9 @@ int main(int argc, char** argv) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& error) {
-    std::cerr << "renzoku-cli: " << error.what() << "\n\n" << app.help();
+    renzoku::cli::Write(renzoku::cli::Stream::Error,
+                        renzoku::platform::FromUtf8("renzoku-cli: " + std::string(error.what()) +
+                                                    "\n\n" + app.help()));
     return 2;
   }
 
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
         renzoku::RunAliasGeneration(FromUtf8(config), parameters, table);
       }
     } catch (const renzoku::Failure& failure) {
-      std::cerr << "renzoku-cli: "
-                << renzoku::platform::ToUtf8(renzoku::WithFullStop(failure.message())) << '\n';
+      renzoku::cli::Write(renzoku::cli::Stream::Error,
+                          u"renzoku-cli: " + renzoku::WithFullStop(failure.message()) + u"\n");
       status = 1;
     }
   }

@@ -1,0 +1,14 @@
+#include <cstdio>
+#include <string>
+
+#include "console_output.h"
+#include "platform.h"
+
+namespace renzoku::cli {
+
+void Write(Stream stream, std::u16string_view text) {
+  const std::string utf8 = platform::ToUtf8(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stream == Stream::Output ? stdout : stderr);
+}
+
+}  // namespace renzoku::cli
