@@ -1,6 +1,6 @@
 #include "qt_main_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -148,6 +148,9 @@ QtMainWindow::QtMainWindow(Dialogs& dialogs, QWidget* parent)
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
+      // A key that the control with the focus leaves alone comes on to the window too; it
+      // was handed on when the control saw it.
+      if (watched == this && isAncestorOf(QApplication::focusWidget())) break;
       const auto* key = static_cast<QKeyEvent*>(event);
       const QString text = key->text();
       if (key->key() == Qt::Key_Escape) {
