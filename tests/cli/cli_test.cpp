@@ -20,11 +20,8 @@ using test::WriteBytes;
 const std::string& kConfig = test::kExampleConfig;
 const std::string& kTable = test::kExampleTable;
 const std::string& kResult = test::kExampleResult;
-const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",    "--consonant=80",
-                                       "--cutoff=-300",      "--preutterance=120", "--overlap=40"};
-
 std::vector<std::string> Args(std::vector<std::string> extra) {
-  std::vector<std::string> args = kValues;
+  std::vector<std::string> args = test::kExampleArguments;
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
@@ -86,6 +83,7 @@ TEST_F(Cli, FailuresReadAsTheWindowShowsThem) {
       {Args({"--table=none.txt", "oto.ini"}), "renzoku-cli: File not found.\n"},
   };
   for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
     const auto result = Run(args);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, message);
@@ -124,6 +122,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTheUsage) {
        "--consonant=", "--cutoff=", "--preutterance=", "oto.ini"},
   };
   for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
     const auto result = Run(args);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("Usage: renzoku-cli"), std::string::npos) << result.err;

@@ -39,9 +39,9 @@ std::size_t LinesReadBack(const std::string& bytes, CodePage& code_page) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   // Each text, then the table, ends at a backslash followed by one more byte.
-  renzoku::AliasParameters texts;
-  for (auto* text : {&texts.start_offset, &texts.offset_increment, &texts.consonant, &texts.cutoff,
-                     &texts.preutterance, &texts.overlap}) {
+  renzoku::AliasParameters parameters;
+  for (auto* text : {&parameters.start_offset, &parameters.offset_increment, &parameters.consonant,
+                     &parameters.cutoff, &parameters.preutterance, &parameters.overlap}) {
     *text = renzoku::platform::FromUtf8(provider.ConsumeRandomLengthString(64));
   }
   const std::string table_bytes = provider.ConsumeRandomLengthString();
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   renzoku::MemorySource config_source(config_bytes);
   renzoku::LineReader config(config_source, code_page);
   renzoku::OutputList output;
-  renzoku::AliasGenerator generator(texts, load_table, output);
+  renzoku::AliasGenerator generator(parameters, load_table, output);
   try {
     generator.ProcessConfiguration(config);
   } catch (const renzoku::Failure& failure) {
@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     code_page.Encode(chunk, bytes);
   }
   // Typed texts may hold line breaks of their own; every other line reads back as one.
-  const bool texts_break_lines = EndsLines(texts.consonant) || EndsLines(texts.cutoff) ||
-                                 EndsLines(texts.preutterance) || EndsLines(texts.overlap);
+  const bool texts_break_lines = EndsLines(parameters.consonant) || EndsLines(parameters.cutoff) ||
+                                 EndsLines(parameters.preutterance) ||
+                                 EndsLines(parameters.overlap);
   if (!texts_break_lines && LinesReadBack(bytes, code_page) != output.size()) std::abort();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "alias_run.h"
 #include "failure.h"
+#include "run_failure.h"
 #include "test_files.h"
 #include "worked_example.h"
 
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const AliasParameters kTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
 const std::string& kConfig = test::kExampleConfig;
 const std::string& kTable = test::kExampleTable;
 const std::string& kResult = test::kExampleResult;
@@ -28,13 +28,8 @@ std::u16string U16(const fs::path& path) {
 }
 
 // Runs the command line's way, the lines going straight to the file.
-std::u16string RunFailure(const std::u16string& config, const std::u16string& table) {
-  try {
-    RunAliasGeneration(config, kTexts, table);
-  } catch (const Failure& failure) {
-    return failure.message();
-  }
-  return u"";
+std::u16string RunFailure(const std::u16string& configuration, const std::u16string& table) {
+  return test::RunFailure(configuration, test::RunWay::Streamed, test::kExampleParameters, table);
 }
 
 class RunFile : public testing::Test {
@@ -61,7 +56,7 @@ TEST_F(RunFile, TheWindowsRunKeepsTheLinesAndWritesTheSameBytes) {
   WriteBytes(config, kConfig);
   WriteBytes(table, kTable);
   OutputList memo{u"from an earlier run"};
-  RunAliasGeneration(U16(config), kTexts, U16(table), memo);
+  RunAliasGeneration(U16(config), test::kExampleParameters, U16(table), memo);
   EXPECT_EQ(ReadBytes(result), kResult);
   EXPECT_EQ(memo, (OutputList{u"_あかあ.wav=- a,100,80,-300,120,40",
                               u"_あかあ.wav=あ ka,350,80,-300,120,40",
