@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const std::string& kConfig = test::kExampleConfig;
+const std::string& kConfiguration = test::kExampleConfiguration;
 const std::string& kTable = test::kExampleTable;
 const std::string& kResult = test::kExampleResult;
 std::vector<std::string> Args(std::vector<std::string> extra) {
@@ -35,19 +35,19 @@ class Cli : public testing::Test {
 };
 
 TEST_F(Cli, SetsUpAFileWithTheTableOfTheCurrentDirectory) {
-  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "oto.ini", kConfiguration);
   WriteBytes(dir / "tableroma.txt", kTable);
   const auto result = Run(Args({"oto.ini"}));
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), kResult);
-  EXPECT_EQ(ReadBytes(dir / "oto.ini"), kConfig);
+  EXPECT_EQ(ReadBytes(dir / "oto.ini"), kConfiguration);
 }
 
 TEST_F(Cli, TableOptionNamesAnotherTable) {
   fs::create_directory(dir / "bank");
-  WriteBytes(dir / "bank" / "oto.ini", kConfig);
+  WriteBytes(dir / "bank" / "oto.ini", kConfiguration);
   WriteBytes(dir / "kana.txt", kTable);
   const auto result = Run(Args({"--table=kana.txt", "bank/oto.ini"}));
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -57,7 +57,7 @@ TEST_F(Cli, TableOptionNamesAnotherTable) {
 TEST_F(Cli, AFailedFileIsReportedAndTheOthersAreStillDone) {
   for (const char* pitch : {"A3", "C4"}) {
     fs::create_directory(dir / pitch);
-    WriteBytes(dir / pitch / "oto.ini", kConfig);
+    WriteBytes(dir / pitch / "oto.ini", kConfiguration);
   }
   WriteBytes(dir / "tableroma.txt", kTable);
   const auto result = Run(Args({"A3/oto.ini", "B3/oto.ini", "C4/oto.ini"}));
@@ -69,7 +69,7 @@ TEST_F(Cli, AFailedFileIsReportedAndTheOthersAreStillDone) {
 }
 
 TEST_F(Cli, FailuresReadAsTheWindowShowsThem) {
-  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "oto.ini", kConfiguration);
   WriteBytes(dir / "tableroma.txt", kTable);
   WriteBytes(dir / "oto.iniedit", "earlier");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -101,7 +101,7 @@ TEST_F(Cli, TextsArePassedOnExactlyAsTyped) {
 }
 
 TEST_F(Cli, DryRunPrintsUtf8AndWritesNothing) {
-  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "oto.ini", kConfiguration);
   WriteBytes(dir / "tableroma.txt", kTable);
   const auto result = Run(Args({"--dry-run", "oto.ini"}));
   EXPECT_EQ(result.exit_code, 0);

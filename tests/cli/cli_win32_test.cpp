@@ -22,7 +22,7 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 // "あ.wav=,,,,," and the table "あ=a" in code page 932, and the result of the values below.
-const std::string kConfig = "\x82\xa0.wav=,,,,,\r\n";
+const std::string kConfiguration = "\x82\xa0.wav=,,,,,\r\n";
 const std::string kTable = "\x82\xa0=a\r\n";
 const std::string kResult = "\x82\xa0.wav=- a,100,80,-300,120,40\r\n";
 
@@ -37,12 +37,12 @@ using test::ForeignHandle;
 class CliWin32 : public testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(dir / "oto.ini", kConfig);
+    WriteBytes(dir / "oto.ini", kConfiguration);
     WriteBytes(dir / "tableroma.txt", kTable);
     WriteBytes(dir / "oto.iniedit", "earlier");
   }
-  test::ProcessResult Run(const std::string& config) {
-    return test::RunProcess(RENZOKU_CLI, Args(config), dir.path());
+  test::ProcessResult Run(const std::string& configuration) {
+    return test::RunProcess(RENZOKU_CLI, Args(configuration), dir.path());
   }
   test::TempDir dir;
 };
@@ -82,7 +82,7 @@ TEST_F(CliWin32, KanaAndCharactersBeyondTheCodePageReachTheFileSystem) {
     SCOPED_TRACE(folder);
     const fs::path bank = dir.path() / std::u8string(folder.begin(), folder.end());
     fs::create_directory(bank);
-    WriteBytes(bank / "oto.ini", kConfig);
+    WriteBytes(bank / "oto.ini", kConfiguration);
     const auto result = Run(folder + "/oto.ini");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(ReadBytes(bank / "oto.iniedit"), kResult);

@@ -389,15 +389,15 @@ TEST_F(Hostile, LargeTableOfAHundredThousandLines) {
   for (int i = 0; i < 100'000 - 1; ++i) table += "\x82\xa0" + std::to_string(i) + "=no\r\n";
   table += "\x82\xa0=a\r\n";
   WriteBytes(dir / "tableroma.txt", table);
-  std::string config, expected;
+  std::string configuration, expected;
   for (int i = 0; i < 100; ++i) {
     const std::string name = "s" + std::to_string(i) + "\x82\xa0\x82\xa0\x82\xa0";
-    config += name + ".wav=,,,,,\r\n";
+    configuration += name + ".wav=,,,,,\r\n";
     expected += name + ".wav=- a,100,80,-300,120,40\r\n" + name +
                 ".wav=\x82\xa0 a,350,80,-300,120,40\r\n" + name +
                 ".wav=\x82\xa0 a,600,80,-300,120,40\r\n";
   }
-  WriteBytes(dir / "oto.ini", config);
+  WriteBytes(dir / "oto.ini", configuration);
   EXPECT_EQ(ExpectResult(), expected);
 }
 

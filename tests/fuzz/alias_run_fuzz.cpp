@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     *text = renzoku::platform::FromUtf8(provider.ConsumeRandomLengthString(64));
   }
   const std::string table_bytes = provider.ConsumeRandomLengthString();
-  const std::string config_bytes = provider.ConsumeRemainingBytesAsString();
+  const std::string configuration_bytes = provider.ConsumeRemainingBytesAsString();
 
   // One code page for the whole fuzzing process: it only caches the conversion of each
   // unit, and a fresh one per input would spend most of the time filling that cache.
@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     renzoku::LineReader lines(source, code_page);
     return renzoku::SyllableTable::Read(lines);
   };
-  renzoku::MemorySource config_source(config_bytes);
-  renzoku::LineReader config(config_source, code_page);
+  renzoku::MemorySource configuration_source(configuration_bytes);
+  renzoku::LineReader configuration(configuration_source, code_page);
   renzoku::OutputList output;
   renzoku::AliasGenerator generator(parameters, load_table, output);
   try {
-    generator.ProcessConfiguration(config);
+    generator.ProcessConfiguration(configuration);
   } catch (const renzoku::Failure& failure) {
     if (!failure.message().ends_with(u"'' is not a valid integer value")) std::abort();
     return 0;

@@ -25,12 +25,12 @@ struct Generation {
 };
 
 // Runs the generator over UTF-16 configuration lines and table lines.
-Generation Generate(const std::u16string& config, const std::vector<std::u16string>& table,
+Generation Generate(const std::u16string& configuration, const std::vector<std::u16string>& table,
                     const AliasParameters& parameters = test::kExampleParameters) {
   Generation result;
   platform::CodePage code_page;
   std::string bytes;
-  code_page.Encode(config, bytes);
+  code_page.Encode(configuration, bytes);
   MemorySource source(bytes);
   LineReader lines(source, code_page);
   AliasGenerator generator(
@@ -62,7 +62,7 @@ TEST(AliasGenerator, WorkedExample) {
 
 struct Case {
   const char* name;
-  std::u16string config;
+  std::u16string configuration;
   std::vector<std::u16string> table;
   OutputList output;
 };
@@ -74,7 +74,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class Expansion : public testing::TestWithParam<Case> {};
 
 TEST_P(Expansion, GivesTheAliasLines) {
-  const auto result = Generate(GetParam().config, GetParam().table);
+  const auto result = Generate(GetParam().configuration, GetParam().table);
   EXPECT_EQ(result.failure, u"");
   EXPECT_EQ(result.output, GetParam().output);
 }

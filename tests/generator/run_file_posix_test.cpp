@@ -60,9 +60,9 @@ TEST_P(RunFileResult, ResultPathThatIsAFolderCannotBeCreated) {
 
 TEST_P(RunFileResult, WriteThatFailsPartWayKeepsTheEarlierResult) {
   test::TempDir dir;
-  std::string config;
-  for (int i = 0; i < 200000; ++i) config += "line " + std::to_string(i) + "\r\n";
-  WriteBytes(dir / "oto.ini", config);
+  std::string configuration;
+  for (int i = 0; i < 200000; ++i) configuration += "line " + std::to_string(i) + "\r\n";
+  WriteBytes(dir / "oto.ini", configuration);
   const std::string earlier(50000, 'e');
   WriteBytes(dir / "oto.iniedit", earlier);
 
@@ -81,10 +81,10 @@ TEST(RunFileStreamed, AFailureOfTheInputComesBeforeAFailedWrite) {
   // The write fails after the first megabyte, long before the bad line at the end is read;
   // the user must still hear of the bad value, as if the file were written at the end.
   test::TempDir dir;
-  std::string config;
-  for (int i = 0; i < 200000; ++i) config += "line " + std::to_string(i) + "\r\n";
-  config += "x.wav=,,,,,\r\n";
-  WriteBytes(dir / "oto.ini", config);
+  std::string configuration;
+  for (int i = 0; i < 200000; ++i) configuration += "line " + std::to_string(i) + "\r\n";
+  configuration += "x.wav=,,,,,\r\n";
+  WriteBytes(dir / "oto.ini", configuration);
   const auto path = (dir / "oto.ini").u16string();
   EXPECT_TRUE(FailsUnderFileSizeLimit(
       [&] { return RunFailure(path, RunWay::Streamed, WithStartOffset(u"bad")); },

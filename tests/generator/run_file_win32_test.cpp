@@ -31,16 +31,16 @@ using test::RunWay;
 class RunFileWin32 : public testing::TestWithParam<RunWay> {
  protected:
   test::TempDir dir;
-  fs::path config = dir / "oto.ini";
+  fs::path configuration = dir / "oto.ini";
   fs::path result = dir / "oto.iniedit";
 };
 
 TEST_P(RunFileWin32, ResultPathThatIsAFolderCannotBeCreated) {
-  WriteBytes(config, "copied\r\n");
+  WriteBytes(configuration, "copied\r\n");
   fs::create_directory(result);
   // The system's own text follows, in the system's language, without its closing full
   // stop or line end.
-  const std::u16string message = RunFailure(config.u16string(), GetParam());
+  const std::u16string message = RunFailure(configuration.u16string(), GetParam());
   const std::u16string prefix = u"Cannot create file \"" + result.u16string() + u"\". ";
   ASSERT_GT(message.size(), prefix.size());
   EXPECT_EQ(message.substr(0, prefix.size()), prefix);
@@ -52,13 +52,13 @@ TEST_P(RunFileWin32, ResultPathThatIsAFolderCannotBeCreated) {
 }
 
 TEST_P(RunFileWin32, ResultHeldOpenByAnotherProgramKeepsTheEarlierResult) {
-  WriteBytes(config, "copied\r\n");
+  WriteBytes(configuration, "copied\r\n");
   WriteBytes(result, "earlier");
   {
     const ForeignHandle editor(result, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(editor.IsOpen());
     const std::u16string prefix = u"Cannot create file \"" + result.u16string() + u"\". ";
-    EXPECT_EQ(RunFailure(config.u16string(), GetParam()).substr(0, prefix.size()), prefix);
+    EXPECT_EQ(RunFailure(configuration.u16string(), GetParam()).substr(0, prefix.size()), prefix);
   }
   EXPECT_EQ(ReadBytes(result), "earlier");
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));

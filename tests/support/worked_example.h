@@ -24,7 +24,7 @@ inline const std::vector<std::string> kExampleArguments{
     "--start-offset=100", "--increment=250",    "--consonant=80",
     "--cutoff=-300",      "--preutterance=120", "--overlap=40",
 };
-inline const std::string kExampleConfig =
+inline const std::string kExampleConfiguration =
     "_\x82\xa0\x82\xa9\x82\xa0.wav=,,,,,\r\nkeep.wav=k,1,2,3,4,5\n";
 inline const std::string kExampleTable = "\x82\xa0=a\r\n\x82\xa9=ka\r\n";
 inline const std::string kExampleResult =
