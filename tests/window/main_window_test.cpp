@@ -311,9 +311,11 @@ TEST(MainWindow, FollowsTheWindowsRules) {
 // Runs started with "Alias": the path and the six values are read once, when the run starts,
 // however many aliases the run makes; a failure is shown and writes nothing.
 TEST(MainWindow, RunsWithTheValuesOfTheBoxes) {
+  const AliasParameters& example = test::kExampleParameters;
   const std::map<Box, std::u16string> worked_example = {
-      {Box::StartOffset, u"100"}, {Box::OffsetIncrement, u"250"}, {Box::Consonant, u"80"},
-      {Box::Cutoff, u"-300"},     {Box::Preutterance, u"120"},    {Box::Overlap, u"40"}};
+      {Box::StartOffset, example.start_offset},  {Box::OffsetIncrement, example.offset_increment},
+      {Box::Consonant, example.consonant},       {Box::Cutoff, example.cutoff},
+      {Box::Preutterance, example.preutterance}, {Box::Overlap, example.overlap}};
   const struct {
     const char* name;
     bool pick;  // else the path box holds what it holds
@@ -335,7 +337,7 @@ TEST(MainWindow, RunsWithTheValuesOfTheBoxes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Scene scene;
-    WriteBytes(scene.bank / "oto.ini", test::kExampleConfig);
+    WriteBytes(scene.bank / "oto.ini", test::kExampleConfiguration);
     WriteBytes(scene.bank / "tableroma.txt", test::kExampleTable);
     // The table beside the picked file is the one read, not one in the starting folder.
     WriteBytes(scene.elsewhere / "tableroma.txt", "\x82\xa0=wrong\r\n");

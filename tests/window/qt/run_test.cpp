@@ -24,7 +24,7 @@ class RunTest : public QObject {
   // then walks through the parameter boxes, each emptied as the focus enters it.
   void TypedRun() {
     TempDir bank;
-    WriteBytes(bank / "oto.ini", renzoku::test::kExampleConfig);
+    WriteBytes(bank / "oto.ini", renzoku::test::kExampleConfiguration);
     WriteBytes(bank / "tableroma.txt", renzoku::test::kExampleTable);
     CurrentDirectory inside(bank.path());
     ScriptedDialogs dialogs;
