@@ -18,6 +18,9 @@ Failure InputFailure(InputError error, std::u16string_view path, int code);
 // blanks, control characters and full stops.
 Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_view system_text);
 
+// "Text conversion error CODE": the system could not convert text between encodings.
+Failure ConversionFailure(int code);
+
 // "Stream write error": the result could not be written completely.
 Failure StreamWriteFailure();
 
@@ -32,6 +35,26 @@ Failure UnexpectedFailure();
 
 // "''TEXT'' is not a valid integer value".
 Failure IntegerFailure(std::u16string_view text);
+
+// The window's own texts. The six parameter boxes have no labels beside them: each shows its
+// name until the user enters it.
+inline constexpr std::u16string_view kWindowCaption = u"Form1";
+inline constexpr std::u16string_view kPathPrompt = u"Click on the browse button to choose a file.";
+inline constexpr std::u16string_view kBrowseCaption = u"...";
+inline constexpr std::u16string_view kAliasCaption = u"Alias";
+inline constexpr std::u16string_view kInstructionsFirstLine =
+    u"Please choose your file and click on \"Alias\".";
+inline constexpr std::u16string_view kInstructionsSecondLine =
+    u"This only works with VCV in hiragana.";
+inline constexpr std::u16string_view kStartOffsetLabel = u"Start Offset";
+inline constexpr std::u16string_view kOffsetIncrementLabel = u"Offset increment";
+inline constexpr std::u16string_view kConsonantLabel = u"Consonant";
+inline constexpr std::u16string_view kCutoffLabel = u"Cutoff";
+inline constexpr std::u16string_view kPreutteranceLabel = u"Preutterance";
+inline constexpr std::u16string_view kOverlapLabel = u"Overlap";
+// The file dialog's one filter: its description, and the pattern it matches in any case.
+inline constexpr std::u16string_view kOtoFileFilterName = u"UTAU oto file (*.ini)";
+inline constexpr std::u16string_view kOtoFilePattern = u"*.INI";
 
 // The message as shown to the user: a full stop is added unless the message is empty or
 // already ends in a character at or below "." (".", " ", "!", ")", ",", "-" and the like).

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "alias_run.h"
@@ -20,6 +21,26 @@ bool EndsWithIni(std::u16string_view path) {
 }
 
 }  // namespace
+
+std::u16string_view InitialText(Box box) {
+  switch (box) {
+    case Box::Path:
+      return kPathPrompt;
+    case Box::StartOffset:
+      return kStartOffsetLabel;
+    case Box::OffsetIncrement:
+      return kOffsetIncrementLabel;
+    case Box::Consonant:
+      return kConsonantLabel;
+    case Box::Cutoff:
+      return kCutoffLabel;
+    case Box::Preutterance:
+      return kPreutteranceLabel;
+    case Box::Overlap:
+      return kOverlapLabel;
+  }
+  return {};
+}
 
 MainWindow::MainWindow(MainWindowView& view, std::u16string application_title)
     : view_(view), application_title_(std::move(application_title)) {}
@@ -69,22 +90,34 @@ bool MainWindow::FilesDropped(std::span<const std::u16string> paths) {
 }
 
 template <typename Handler>
-void MainWindow::Handle(Handler&& handler) {
+void MainWindow::Handle(Handler&& handler) noexcept {
   // No exception may leave a handler: no toolkit's event loop can carry it.
-  std::u16string message;
   try {
     handler();
-    return;
-  } catch (const Failure& failure) {
-    message = failure.message();
-  } catch (const std::bad_alloc&) {
-    message = OutOfMemoryFailure().message();
-  } catch (const std::exception& error) {
-    message = platform::FromUtf8(error.what());
   } catch (...) {
-    message = UnexpectedFailure().message();
+    ShowFailure(std::current_exception());
   }
-  view_.ShowError(application_title_, WithFullStop(std::move(message)));
+}
+
+void MainWindow::ShowFailure(const std::exception_ptr& failure) noexcept {
+  try {
+    std::u16string message;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const Failure& known) {
+      message = known.message();
+    } catch (const std::bad_alloc&) {
+      message = OutOfMemoryFailure().message();
+    } catch (const std::exception& error) {
+      message = platform::FromUtf8(error.what());
+    } catch (...) {
+      message = UnexpectedFailure().message();
+    }
+    view_.ShowError(application_title_, WithFullStop(std::move(message)));
+  } catch (...) {
+    // The message box itself failed (no memory left for it, say): there is nothing left
+    // to show the failure with, and the window goes on as after any failure.
+  }
 }
 
 void MainWindow::ChooseFile(const std::u16string& path) {

@@ -26,6 +26,7 @@
 // The front-ends keep the layout names as the controls' object names, so that tests and
 // tools find them.
 
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,10 @@ namespace renzoku {
 
 // The boxes whose text the window reads or writes.
 enum class Box { Path, StartOffset, OffsetIncrement, Consonant, Cutoff, Preutterance, Overlap };
+
+// What a box holds when the window opens: the path box asks for a file, and each parameter
+// box shows its own name, standing in for a label.
+std::u16string_view InitialText(Box box);
 
 // Why the focus arrived in a box. Only a move from another control of the window empties a
 // parameter box: focus that comes back when the window is re-activated, or when a message
@@ -85,7 +90,8 @@ class MainWindow {
 
  private:
   template <typename Handler>
-  void Handle(Handler&& handler);
+  void Handle(Handler&& handler) noexcept;
+  void ShowFailure(const std::exception_ptr& failure) noexcept;
   void ChooseFile(const std::u16string& path);
 
   MainWindowView& view_;

@@ -39,13 +39,13 @@ std::size_t LinesReadBack(const std::string& bytes, CodePage& code_page) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   // Each text, then the table, ends at a backslash followed by one more byte.
-  renzoku::AliasParameters texts;
-  for (auto* text : {&texts.start_offset, &texts.offset_increment, &texts.consonant, &texts.cutoff,
-                     &texts.preutterance, &texts.overlap}) {
+  renzoku::AliasParameters parameters;
+  for (auto* text : {&parameters.start_offset, &parameters.offset_increment, &parameters.consonant,
+                     &parameters.cutoff, &parameters.preutterance, &parameters.overlap}) {
     *text = renzoku::platform::FromUtf8(provider.ConsumeRandomLengthString(64));
   }
   const std::string table_bytes = provider.ConsumeRandomLengthString();
-  const std::string config_bytes = provider.ConsumeRemainingBytesAsString();
+  const std::string configuration_bytes = provider.ConsumeRemainingBytesAsString();
 
   // One code page for the whole fuzzing process: it only caches the conversion of each
   // unit, and a fresh one per input would spend most of the time filling that cache.
@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     renzoku::LineReader lines(source, code_page);
     return renzoku::SyllableTable::Read(lines);
   };
-  renzoku::MemorySource config_source(config_bytes);
-  renzoku::LineReader config(config_source, code_page);
+  renzoku::MemorySource configuration_source(configuration_bytes);
+  renzoku::LineReader configuration(configuration_source, code_page);
   renzoku::OutputList output;
-  renzoku::AliasGenerator generator(texts, load_table, output);
+  renzoku::AliasGenerator generator(parameters, load_table, output);
   try {
-    generator.ProcessConfiguration(config);
+    generator.ProcessConfiguration(configuration);
   } catch (const renzoku::Failure& failure) {
     if (!failure.message().ends_with(u"'' is not a valid integer value")) std::abort();
     return 0;
@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     code_page.Encode(chunk, bytes);
   }
   // Typed texts may hold line breaks of their own; every other line reads back as one.
-  const bool texts_break_lines = EndsLines(texts.consonant) || EndsLines(texts.cutoff) ||
-                                 EndsLines(texts.preutterance) || EndsLines(texts.overlap);
+  const bool texts_break_lines = EndsLines(parameters.consonant) || EndsLines(parameters.cutoff) ||
+                                 EndsLines(parameters.preutterance) ||
+                                 EndsLines(parameters.overlap);
   if (!texts_break_lines && LinesReadBack(bytes, code_page) != output.size()) std::abort();
   return 0;
 }

@@ -2,18 +2,17 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QStyleFactory>
 
-#include "form1.h"
+#include "classic_look.h"
+#include "qt_main_window.h"
 #include "system_dialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  // The classic look, whatever theme the desktop has.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  UseClassicLook();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/renzoku-32.png")));
   SystemDialogs dialogs;
-  TForm1 form(dialogs);
-  form.show();
+  QtMainWindow window(dialogs);
+  window.show();
   return QApplication::exec();
 }

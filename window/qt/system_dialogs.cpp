@@ -5,14 +5,17 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "messages.h"
+
 std::optional<QString> SystemDialogs::ChooseConfigurationFile(QWidget* parent,
                                                               const QString& last_path) {
   // An open dialog that still takes a name that does not exist: the run reports it.
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // The toolkit matches the pattern without regard to case, so "OTO.INI" is listed too.
-  dialog.setNameFilter(QStringLiteral("UTAU oto file (*.ini)"));
+  // The toolkit takes the pattern from the brackets of the description and matches it
+  // without regard to case, so "OTO.INI" is listed too.
+  dialog.setNameFilter(QStringView(renzoku::kOtoFileFilterName).toString());
   if (last_path.isEmpty()) {
     dialog.setDirectory(QDir::currentPath());
   } else {

@@ -28,6 +28,8 @@ struct ControlSpec {
   DWORD style;
   DWORD extended_style;
   RECT bounds;  // left, top, right, bottom
+  // The caption of a button or the instructions; a box of the behaviour starts with its
+  // InitialText().
   const wchar_t* text;
   const FontSpec* font;
   // The box of the behaviour that the control is; none for buttons and the instructions.

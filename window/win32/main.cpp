@@ -7,11 +7,12 @@
 #include "application_title.h"
 #include "dpi.h"
 #include "message_loop.h"
+#include "program_path.h"
 #include "win32_main_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   renzoku::win32::BecomePerMonitorDpiAware();
-  const std::u16string title = renzoku::win32::ApplicationTitle(renzoku::win32::ProgramPath());
+  const std::u16string title = renzoku::ApplicationTitle(renzoku::win32::ProgramPath());
   try {
     renzoku::win32::Win32MainWindow window(instance, title);
     window.Show(show_command);

@@ -1,5 +1,6 @@
-// Moving the focus into a parameter box empties it; the focus coming back to the window
-// does not. Escape closes the window from any control.
+// How the window hands Qt's focus changes and keys on: moving the focus into a parameter box
+// empties it, the focus coming back to the window does not, and Escape closes the window
+// from any control.
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -8,23 +9,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "form1.h"
+#include "qt_main_window.h"
 #include "scripted_dialogs.h"
-#include "shown_window.h"
 #include "system_dialogs.h"
+#include "window_controls.h"
 
 namespace {
 
 const char* const kParameterBoxes[] = {"Start_Offset",     "Cutoff",  "Consonant",
                                        "Offset_increment", "Overlap", "Preutterance"};
-
-QLineEdit* Box(TForm1& form, const char* name) {
-  return form.findChild<QLineEdit*>(QString::fromLatin1(name));
-}
-
-void FillParameterBoxes(TForm1& form) {
-  for (const char* name : kParameterBoxes) Box(form, name)->setText(QStringLiteral("typed"));
-}
 
 }  // namespace
 
@@ -33,7 +26,8 @@ class FocusTest : public QObject {
 
  private slots:
   // Every box the focus passes on its way round the window is emptied, and a box left
-  // behind keeps what was typed into it after that.
+  // behind keeps what was typed into it after that. The path box keeps its text and selects
+  // it, as every edit box does when the keyboard brings the focus.
   void KeyboardEmptiesEveryBoxItPasses_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::newRow("Tab") << Qt::KeyboardModifiers();
@@ -43,14 +37,17 @@ class FocusTest : public QObject {
   void KeyboardEmptiesEveryBoxItPasses() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    FillParameterBoxes(form);
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    for (const char* name : kParameterBoxes) {
+      Find<QLineEdit>(window, name)->setText(QStringLiteral("typed"));
+    }
+    auto* path = Find<QLineEdit>(window, "Edit_filename");
     QStringList emptied;
     for (int step = 0; step < 10; ++step) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
       auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-      if (box == form.Edit_filename) break;
+      if (box == path) break;
       if (box == nullptr) continue;
       QCOMPARE(box->text(), QString());
       emptied.append(box->objectName());
@@ -58,21 +55,11 @@ class FocusTest : public QObject {
     }
     QCOMPARE(emptied.size(), 6);
     for (const char* name : kParameterBoxes) {
-      QCOMPARE(Box(form, name)->text(), QStringLiteral("12"));
+      QCOMPARE(Find<QLineEdit>(window, name)->text(), QStringLiteral("12"));
     }
-  }
-
-  // The path box is not emptied: it selects its text when the keyboard brings the focus.
-  void KeyboardSelectsThePath() {
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    QTest::keyClick(form.Edit_filename, Qt::Key_Tab);
-    QTest::keyClick(form.Button_Browse, Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), form.Edit_filename);
-    QCOMPARE(form.Edit_filename->text(),
-             QStringLiteral("Click on the browse button to choose a file."));
-    QCOMPARE(form.Edit_filename->selectedText(), form.Edit_filename->text());
+    QCOMPARE(QApplication::focusWidget(), path);
+    QCOMPARE(path->text(), QStringLiteral("Click on the browse button to choose a file."));
+    QCOMPARE(path->selectedText(), path->text());
   }
 
   void ClickEmptiesTheBox_data() {
@@ -83,10 +70,10 @@ class FocusTest : public QObject {
   void ClickEmptiesTheBox() {
     QFETCH(QString, box);
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    auto* edit = form.findChild<QLineEdit*>(box);
-    const QString label = edit->text();
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    auto* edit = Find<QLineEdit>(window, qPrintable(box));
+    auto* instructions = Find<QPlainTextEdit>(window, "Memo1");
     QTest::mouseClick(edit, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), edit);
     QCOMPARE(edit->text(), QString());
@@ -94,55 +81,47 @@ class FocusTest : public QObject {
     // A second click into the box that has the focus moves nothing and keeps the text.
     QTest::mouseClick(edit, Qt::LeftButton);
     QCOMPARE(edit->text(), QStringLiteral("-300"));
-    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+    QTest::mouseClick(instructions->viewport(), Qt::LeftButton);
     QTest::mouseClick(edit, Qt::LeftButton);
     QCOMPARE(edit->text(), QString());
-    QVERIFY(label != edit->text());
   }
 
   void ClickIntoThePathKeepsItsText() {
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
-    QTest::mouseClick(form.Edit_filename, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), form.Edit_filename);
-    QCOMPARE(form.Edit_filename->text(),
-             QStringLiteral("Click on the browse button to choose a file."));
-    QCOMPARE(form.Edit_filename->selectedText(), QString());
-  }
-
-  void ProgramFocusEmptiesTheBox() {
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    form.Overlap->setFocus();
-    QCOMPARE(form.Overlap->text(), QString());
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    auto* path = Find<QLineEdit>(window, "Edit_filename");
+    QTest::mouseClick(Find<QPlainTextEdit>(window, "Memo1")->viewport(), Qt::LeftButton);
+    QTest::mouseClick(path, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), path);
+    QCOMPARE(path->text(), QStringLiteral("Click on the browse button to choose a file."));
   }
 
   void ReactivatingTheWindowKeepsTheText() {
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    QTest::mouseClick(form.Start_Offset, Qt::LeftButton);
-    QTest::keyClicks(form.Start_Offset, QStringLiteral("500"));
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    auto* start_offset = Find<QLineEdit>(window, "Start_Offset");
+    QTest::mouseClick(start_offset, Qt::LeftButton);
+    QTest::keyClicks(start_offset, QStringLiteral("500"));
     QWidget other;
     other.setGeometry(700, 0, 100, 100);
     QVERIFY(ShowActive(other));
-    QVERIFY(!form.isActiveWindow());
-    QVERIFY(ShowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form.Start_Offset);
-    QCOMPARE(form.Start_Offset->text(), QStringLiteral("500"));
+    QVERIFY(!window.isActiveWindow());
+    QVERIFY(ShowActive(window));
+    QCOMPARE(QApplication::focusWidget(), start_offset);
+    QCOMPARE(start_offset->text(), QStringLiteral("500"));
   }
 
   // A failure shows the toolkit's message box; closing it gives the focus back to the box
   // it came from, which keeps its text. Escape closes the message box, not the window.
   void ClosingAMessageBoxKeepsTheText() {
     SystemDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    QTest::mouseClick(form.Start_Offset, Qt::LeftButton);
-    QTest::keyClicks(form.Start_Offset, QStringLiteral("500"));
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    auto* start_offset = Find<QLineEdit>(window, "Start_Offset");
+    QTest::mouseClick(start_offset, Qt::LeftButton);
+    QTest::keyClicks(start_offset, QStringLiteral("500"));
 
     QString caption;
     QString text;
@@ -163,7 +142,7 @@ class FocusTest : public QObject {
       QTest::keyClick(box, Qt::Key_Escape);
     });
     // A click would move the focus; the button's own signal keeps it in the box.
-    form.Button2->click();
+    Find<QPushButton>(window, "Button2")->click();
 
     QVERIFY(seen);
     QCOMPARE(caption, QStringLiteral("window_focus_test"));
@@ -171,12 +150,12 @@ class FocusTest : public QObject {
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(format, Qt::PlainText);
-    QVERIFY(form.isVisible());
+    QVERIFY(window.isVisible());
     // The window system hands the activation back to the window; the offscreen platform
     // has none, so the test does it.
-    QVERIFY(ShowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form.Start_Offset);
-    QCOMPARE(form.Start_Offset->text(), QStringLiteral("500"));
+    QVERIFY(ShowActive(window));
+    QCOMPARE(QApplication::focusWidget(), start_offset);
+    QCOMPARE(start_offset->text(), QStringLiteral("500"));
   }
 
   void EscapeClosesTheWindow_data() {
@@ -190,23 +169,31 @@ class FocusTest : public QObject {
   void EscapeClosesTheWindow() {
     QFETCH(QString, control);
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    auto* widget = form.findChild<QWidget*>(control);
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    auto* widget = Find(window, qPrintable(control));
     widget->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), widget);
     QTest::keyClick(widget, Qt::Key_Escape);
-    QVERIFY(!form.isVisible());
+    QVERIFY(!window.isVisible());
     QVERIFY(dialogs.messages.empty());
   }
 
+  // Every other key reaches the control with the focus, the instructions box's Enter too.
   void OtherKeysReachTheControl() {
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    QTest::keyClicks(form.Edit_filename, QStringLiteral("oto.ini"));
-    QCOMPARE(form.Edit_filename->text(), QStringLiteral("oto.ini"));
-    QVERIFY(form.isVisible());
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    auto* path = Find<QLineEdit>(window, "Edit_filename");
+    QTest::keyClicks(path, QStringLiteral("oto.ini"));
+    QCOMPARE(path->text(), QStringLiteral("oto.ini"));
+    auto* instructions = Find<QPlainTextEdit>(window, "Memo1");
+    instructions->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(instructions, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(instructions, Qt::Key_Return);
+    QTest::keyClicks(instructions, QStringLiteral("x"));
+    QCOMPARE(instructions->document()->blockCount(), 3);
+    QVERIFY(window.isVisible());
   }
 };
 

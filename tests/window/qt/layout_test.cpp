@@ -1,17 +1,29 @@
-// The window as the user first sees it: every control's name, kind, place, text and tab
-// order, the fonts, and where the focus starts.
+// The window as the user first sees it: every control's kind, place, text and tab order,
+// the fonts, and where the focus starts.
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <limits>
 
-#include "form1.h"
+#include "classic_look.h"
+#include "qt_main_window.h"
 #include "scripted_dialogs.h"
-#include "shown_window.h"
+#include "window_controls.h"
 
 namespace {
+
+QString KindOf(const QWidget* control) {
+  if (qobject_cast<const QLineEdit*>(control)) return QStringLiteral("single-line edit");
+  if (qobject_cast<const QPushButton*>(control)) return QStringLiteral("push button");
+  if (qobject_cast<const QPlainTextEdit*>(control)) return QStringLiteral("multi-line edit");
+  return QStringLiteral("other");
+}
 
 QString TextOf(const QWidget* control) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
@@ -22,12 +34,31 @@ QString TextOf(const QWidget* control) {
   return {};
 }
 
+// The width a line edit has for its text: inside its frame, less the two pixels that it
+// keeps free on either side of the text.
+int TextWidth(const QLineEdit& edit) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.rect = edit.rect();
+  option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+  option.state |= QStyle::State_Sunken;
+  const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+  const QMargins margins = edit.textMargins();
+  return contents.width() - margins.left() - margins.right() - 2 * 2;
+}
+
+const char* const kBoxes[] = {"Edit_filename",    "Start_Offset", "Cutoff",      "Consonant",
+                              "Offset_increment", "Overlap",      "Preutterance"};
+
 }  // namespace
 
 class LayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The bounds were made for the look the program draws in.
+  void initTestCase() { UseClassicLook(); }
+
   void Control_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QRect>("bounds");
@@ -35,18 +66,18 @@ class LayoutTest : public QObject {
     const auto row = [](const char* name, const char* kind, QRect bounds, const char* text) {
       QTest::newRow(name) << QString::fromLatin1(kind) << bounds << QString::fromUtf8(text);
     };
-    row("Edit_filename", "QLineEdit", {8, 8, 513, 21},
+    row("Edit_filename", "single-line edit", {8, 8, 513, 21},
         "Click on the browse button to choose a file.");
-    row("Button_Browse", "QPushButton", {528, 8, 25, 25}, "...");
-    row("Button2", "QPushButton", {559, 8, 92, 25}, "Alias");
-    row("Memo1", "QPlainTextEdit", {8, 40, 545, 154},
+    row("Button_Browse", "push button", {528, 8, 25, 25}, "...");
+    row("Button2", "push button", {559, 8, 92, 25}, "Alias");
+    row("Memo1", "multi-line edit", {8, 40, 545, 154},
         "Please choose your file and click on \"Alias\".\nThis only works with VCV in hiragana.");
-    row("Start_Offset", "QLineEdit", {559, 39, 92, 21}, "Start Offset");
-    row("Cutoff", "QLineEdit", {559, 120, 92, 21}, "Cutoff");
-    row("Consonant", "QLineEdit", {559, 93, 92, 21}, "Consonant");
-    row("Offset_increment", "QLineEdit", {559, 66, 92, 21}, "Offset increment");
-    row("Overlap", "QLineEdit", {559, 173, 92, 21}, "Overlap");
-    row("Preutterance", "QLineEdit", {559, 146, 92, 21}, "Preutterance");
+    row("Start_Offset", "single-line edit", {559, 39, 92, 21}, "Start Offset");
+    row("Cutoff", "single-line edit", {559, 120, 92, 21}, "Cutoff");
+    row("Consonant", "single-line edit", {559, 93, 92, 21}, "Consonant");
+    row("Offset_increment", "single-line edit", {559, 66, 92, 21}, "Offset increment");
+    row("Overlap", "single-line edit", {559, 173, 92, 21}, "Overlap");
+    row("Preutterance", "single-line edit", {559, 146, 92, 21}, "Preutterance");
   }
 
   void Control() {
@@ -54,14 +85,13 @@ class LayoutTest : public QObject {
     QFETCH(QRect, bounds);
     QFETCH(QString, text);
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    const auto* control = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(control != nullptr);
-    QCOMPARE(control->parentWidget(), &form);
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QtMainWindow window(dialogs);
+    const auto* control = Find(window, QTest::currentDataTag());
+    QCOMPARE(control->parentWidget(), &window);
+    QCOMPARE(KindOf(control), kind);
     QCOMPARE(control->geometry(), bounds);
     QCOMPARE(TextOf(control), text);
-    QVERIFY(control->isVisibleTo(&form));
+    QVERIFY(control->isVisibleTo(&window));
     if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
       QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
     }
@@ -69,39 +99,68 @@ class LayoutTest : public QObject {
 
   void Window() {
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QCOMPARE(form.metaObject()->className(), "TForm1");
-    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
-    QVERIFY(form.isWindow());
-    QCOMPARE(form.size(), QSize(659, 201));
+    QtMainWindow window(dialogs);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Form1"));
+    QVERIFY(window.isWindow());
+    QCOMPARE(window.size(), QSize(659, 201));
     // Sizeable: nothing pins the size.
-    QVERIFY(form.minimumSize() != form.maximumSize());
-    QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form.font().pixelSize(), 11);
-    QCOMPARE(form.Edit_filename->font().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(window.minimumSize() != window.maximumSize());
     // The output list is a plain list, not a control.
-    QVERIFY(form.findChild<QObject*>(QStringLiteral("Memo2")) == nullptr);
-    QVERIFY(form.Memo2.empty());
-    QVERIFY(!form.FileChosen);
+    QVERIFY(window.findChild<QObject*>(QStringLiteral("Memo2")) == nullptr);
+  }
+
+  // "MS Sans Serif" where the system has it, else a font of about its width.
+  void Font() {
+    ScriptedDialogs dialogs;
+    QtMainWindow window(dialogs);
+    const QStringList families = {"MS Sans Serif", "Liberation Sans"};
+    QCOMPARE(window.font().families(), families);
+    QCOMPARE(window.font().pixelSize(), 11);
+    QVERIFY2(families.contains(QFontInfo(window.font()).family()),
+             qPrintable(QFontInfo(window.font()).family()));
+    QCOMPARE(Find(window, "Start_Offset")->font(), window.font());
+    QCOMPARE(Find(window, "Button2")->font(), window.font());
+  }
+
+  // Each box's initial text is its label: cut short, it would no longer say what the box is.
+  void LabelFitsItsBox_data() {
+    QTest::addColumn<QString>("box_name");
+    for (const char* name : kBoxes) QTest::newRow(name) << QString::fromLatin1(name);
+  }
+
+  void LabelFitsItsBox() {
+    QFETCH(QString, box_name);
+    ScriptedDialogs dialogs;
+    QtMainWindow window(dialogs);
+    const auto* box = Find<QLineEdit>(window, qPrintable(box_name));
+    const int needed = QFontMetrics(box->font()).horizontalAdvance(box->text());
+    QVERIFY2(needed <= TextWidth(*box),
+             qPrintable(QStringLiteral("\"%1\" needs %2 pixels in %4, the box has %3")
+                            .arg(box->text())
+                            .arg(needed)
+                            .arg(TextWidth(*box))
+                            .arg(QFontInfo(box->font()).family())));
   }
 
   void Instructions() {
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QCOMPARE(form.Memo1->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
-    QCOMPARE(form.Memo1->font().pixelSize(), 13);
-    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(!form.Memo1->isReadOnly());
-    QCOMPARE(form.Memo1->document()->blockCount(), 2);
+    QtMainWindow window(dialogs);
+    const auto* memo = Find<QPlainTextEdit>(window, "Memo1");
+    QCOMPARE(memo->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+    QCOMPARE(memo->font().pixelSize(), 13);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!memo->isReadOnly());
+    QCOMPARE(memo->document()->blockCount(), 2);
   }
 
   void FocusStartsOnThePathWithItsTextSelected() {
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form.Edit_filename);
-    QCOMPARE(form.Edit_filename->selectedText(), form.Edit_filename->text());
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    const auto* path = Find<QLineEdit>(window, "Edit_filename");
+    QCOMPARE(QApplication::focusWidget(), path);
+    QCOMPARE(path->selectedText(), path->text());
   }
 
   // Tab and Shift+Tab visit every control once, in this order, and come round again.
@@ -121,8 +180,8 @@ class LayoutTest : public QObject {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QStringList, visited);
     ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowActive(form));
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
     QStringList seen;
     for (qsizetype i = 0; i < visited.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);

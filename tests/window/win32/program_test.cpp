@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "application_title.h"
 #include "gui_driver.h"
 
 namespace renzoku::test {
@@ -81,24 +80,6 @@ TEST(Win32Program, CarriesTheProjectsVersion) {
   ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
   EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(RENZOKU_VERSION_MINOR, RENZOKU_VERSION_MAJOR));
   EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, RENZOKU_VERSION_PATCH));
-}
-
-TEST(Win32ApplicationTitle, IsTheProgramNameCutAtItsFirstDotInLowerCase) {
-  struct Case {
-    const char* name;
-    std::u16string path, title;
-  };
-  const Case cases[] = {
-      {"upper case", u"C:\\Program Files\\RENZOKU.EXE", u"Renzoku"},
-      {"first dot", u"C:\\tools.d\\Renzoku.Test.exe", u"Renzoku"},
-      {"first letter kept", u"D:/bank/rENZOKU.exe", u"renzoku"},
-      {"no folder, no dot", u"ReNZoku", u"Renzoku"},
-      {"Japanese", u"C:\\ボイス\\連続ABC.exe", u"連続abc"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(win32::ApplicationTitle(c.path), c.title);
-  }
 }
 
 }  // namespace

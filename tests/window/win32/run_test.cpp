@@ -16,7 +16,7 @@ class Win32Run : public ShownWindow {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(bank_);
-    WriteBytes(bank_ / "oto.ini", kExampleConfig);
+    WriteBytes(bank_ / "oto.ini", kExampleConfiguration);
     WriteBytes(bank_ / "tableroma.txt", kExampleTable);
     ShownWindow::SetUp();
   }
@@ -46,7 +46,7 @@ TEST_F(Win32Run, TypedValuesAndAClickOnAliasWriteTheResult) {
   Click(Item(Button2));
   ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(bank_ / "oto.iniedit"); }));
   EXPECT_EQ(ReadBytes(bank_ / "oto.iniedit"), kExampleResult);
-  EXPECT_EQ(ReadBytes(bank_ / "oto.ini"), kExampleConfig);
+  EXPECT_EQ(ReadBytes(bank_ / "oto.ini"), kExampleConfiguration);
   EXPECT_TRUE(no_message_box.unexpected().empty());
 }
 

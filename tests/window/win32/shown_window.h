@@ -8,6 +8,7 @@
 #include "application_title.h"
 #include "control_ids.h"
 #include "gui_driver.h"
+#include "program_path.h"
 #include "win32_main_window.h"
 
 namespace renzoku::test {
@@ -18,8 +19,8 @@ class ShownWindow : public testing::Test {
   void SetUp() override { Open(); }
 
   void Open() {
-    window_ = std::make_unique<win32::Win32MainWindow>(
-        GetModuleHandleW(nullptr), win32::ApplicationTitle(win32::ProgramPath()));
+    window_ = std::make_unique<win32::Win32MainWindow>(GetModuleHandleW(nullptr),
+                                                       ApplicationTitle(win32::ProgramPath()));
     window_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(main());
     ASSERT_TRUE(PumpUntil([&] {

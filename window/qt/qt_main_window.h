@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "main_window.h"
+
+class Dialogs;
+class QEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The program's one window drawn with Qt: a path box with its browse button, the "Alias"
+// button, the instructions, and six boxes for the values that go into every alias line.
+// It only draws; what the window does is renzoku::MainWindow's, which gets Qt's events here
+// and asks for what it needs through renzoku::MainWindowView. The controls' object names are
+// those of the window's layout (Edit_filename, Button_Browse, Button2, Memo1, Start_Offset,
+// ...), for tests and tools.
+class QtMainWindow final : public QWidget, private renzoku::MainWindowView {
+  Q_OBJECT
+
+ public:
+  explicit QtMainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+
+ protected:
+  // Sees the keys, focus changes and file drops of every control before the control does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::u16string Text(renzoku::Box box) const override;
+  void SetText(renzoku::Box box, std::u16string_view text) override;
+  std::optional<std::u16string> ChooseConfigurationFile(const std::u16string& last_path) override;
+  void ShowError(const std::u16string& caption, const std::u16string& message) override;
+  void Close() override;
+
+  QLineEdit* BoxControl(renzoku::Box box) const;
+  std::optional<renzoku::Box> BoxOf(const QObject* control) const;
+
+  Dialogs& dialogs_;
+  QLineEdit* path_box_;
+  QPushButton* browse_button_;
+  QPushButton* alias_button_;
+  QPlainTextEdit* instructions_box_;
+  QLineEdit* start_offset_box_;
+  QLineEdit* cutoff_box_;
+  QLineEdit* consonant_box_;
+  QLineEdit* offset_increment_box_;
+  QLineEdit* overlap_box_;
+  QLineEdit* preutterance_box_;
+  std::array<std::pair<renzoku::Box, QLineEdit*>, 7> boxes_;
+  renzoku::MainWindow behaviour_;
+};
