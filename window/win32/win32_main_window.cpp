@@ -96,10 +96,12 @@ void Win32MainWindow::CreateControls(HINSTANCE instance) {
   const auto specs = Form1Controls();
   for (std::size_t i = 0; i < specs.size(); ++i) {
     const ControlSpec& spec = specs[i];
+    const std::u16string box_text = spec.box ? std::u16string(InitialText(*spec.box)) : u"";
     // Created in tab order: the dialog manager tabs through the controls in that order.
-    HWND control = CreateWindowExW(
-        spec.extended_style, spec.window_class, spec.text, spec.style, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    HWND control =
+        CreateWindowExW(spec.extended_style, spec.window_class,
+                        spec.box ? Wide(box_text) : spec.text, spec.style, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
     if (control == nullptr) throw SystemFailure(u"Cannot create the window's controls");
     controls_[i] = control;
     if (spec.window_class == std::wstring_view(L"EDIT")) {
