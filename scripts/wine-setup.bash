@@ -51,6 +51,8 @@ wine_start() {
 wine_stop() {
   if [ "${wine_server_ours:-0}" -eq 1 ]; then
     wineserver --kill >/dev/null 2>&1 || true
+    # The next script's server can start only once this one is gone.
+    wineserver --wait >/dev/null 2>&1 || true
   fi
 }
 
