@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "result_writer.h"
+#include "text_input.h"
 
 namespace renzoku {
 namespace {
@@ -31,7 +32,8 @@ void FailWhenMemoryRunsOut(Steps&& steps) {
 
 }  // namespace
 
-AliasGenerator::AliasGenerator(const AliasParameters& texts, TableLoader load_table, LineSink& output)
+AliasGenerator::AliasGenerator(const AliasParameters& texts, TableLoader load_table,
+                               LineSink& output)
     : texts_(texts), load_table_(std::move(load_table)), output_(output) {}
 
 void AliasGenerator::ProcessConfiguration(LineReader& config) {
@@ -94,22 +96,33 @@ const SyllableTable& AliasGenerator::Table() {
   return table_;
 }
 
-void GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
-                   const std::u16string& table_path, LineSink& output) {
+namespace {
+
+// The table is judged on its own: a UTF-8 table serves a code page 932 bank and the other
+// way round.
+void GenerateFrom(TextInput& config, const AliasParameters& texts, const std::u16string& table_path,
+                  LineSink& output) {
+  AliasGenerator generator(
+      texts,
+      [&] {
+        TextInput table(table_path);
+        return SyllableTable::Read(table.lines());
+      },
+      output);
+  generator.ProcessConfiguration(config.lines());
+}
+
+}  // namespace
+
+TextEncoding GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
+                           const std::u16string& table_path, LineSink& output) {
+  TextEncoding encoding;
   FailWhenMemoryRunsOut([&] {
-    platform::CodePage code_page;
-    platform::InputFile config_file(config_path);
-    LineReader config(config_file, code_page);
-    AliasGenerator generator(
-        texts,
-        [&] {
-          platform::InputFile table_file(table_path);
-          LineReader table_lines(table_file, code_page);
-          return SyllableTable::Read(table_lines);
-        },
-        output);
-    generator.ProcessConfiguration(config);
+    TextInput config(config_path);
+    encoding = config.encoding();
+    GenerateFrom(config, texts, table_path, output);
   });
+  return encoding;
 }
 
 std::u16string ResultPath(const std::u16string& config_path) {
@@ -119,9 +132,9 @@ std::u16string ResultPath(const std::u16string& config_path) {
 void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
                         const std::u16string& table_path, OutputList& output) {
   output.clear();
-  GenerateLines(config_path, texts, table_path, output);
+  const TextEncoding encoding = GenerateLines(config_path, texts, table_path, output);
   FailWhenMemoryRunsOut([&] {
-    ResultWriter writer(ResultPath(config_path));
+    ResultWriter writer(ResultPath(config_path), encoding);
     for (const auto line : output) writer.Add(line);
     writer.Commit();
   });
@@ -130,8 +143,9 @@ void RunAliasGeneration(const std::u16string& config_path, const AliasParameters
 void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
                         const std::u16string& table_path) {
   FailWhenMemoryRunsOut([&] {
-    ResultWriter writer(ResultPath(config_path));
-    GenerateLines(config_path, texts, table_path, writer);
+    TextInput config(config_path);
+    ResultWriter writer(ResultPath(config_path), config.encoding());
+    GenerateFrom(config, texts, table_path, writer);
     writer.Commit();
   });
 }

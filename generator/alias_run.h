@@ -10,6 +10,7 @@
 #include "line_sink.h"
 #include "output_list.h"
 #include "syllable_table.h"
+#include "text_encoding.h"
 
 namespace renzoku {
 
@@ -65,8 +66,9 @@ class AliasGenerator {
 
 // Reads the configuration file and hands its result lines to `output`; writes nothing.
 // The table is read from `table_path` (relative to the current directory) when needed.
-void GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
-                   const std::u16string& table_path, LineSink& output);
+// Gives the configuration file's encoding, in which its result is written.
+TextEncoding GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
+                           const std::u16string& table_path, LineSink& output);
 
 // The path of the result of a configuration file: the same path with "edit" appended.
 std::u16string ResultPath(const std::u16string& config_path);

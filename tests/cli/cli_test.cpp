@@ -48,6 +48,22 @@ TEST_F(Cli, SetsUpAFileWithTheTableOfTheCurrentDirectory) {
   EXPECT_EQ(ReadBytes(dir / "oto.ini"), kConfig);
 }
 
+// OpenUtau keeps many banks in UTF-8: the result stays UTF-8, with the aliases that the
+// same bank in code page 932 gives.
+TEST_F(Cli, Utf8BankGivesTheSameAliasesInUtf8) {
+  const std::string bank = "_あかあ.wav=,,,,,\r\nkeep.wav=k,1,2,3,4,5\n";
+  WriteBytes(dir / "oto.ini", bank);
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args({"oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadBytes(dir / "oto.iniedit"),
+            "_あかあ.wav=- a,100,80,-300,120,40\r\n"
+            "_あかあ.wav=あ ka,350,80,-300,120,40\r\n"
+            "_あかあ.wav=か a,600,80,-300,120,40\r\n"
+            "keep.wav=k,1,2,3,4,5\r\n");
+  EXPECT_EQ(ReadBytes(dir / "oto.ini"), bank);
+}
+
 TEST_F(Cli, TableOptionNamesAnotherTable) {
   fs::create_directory(dir / "bank");
   WriteBytes(dir / "bank" / "oto.ini", kConfig);

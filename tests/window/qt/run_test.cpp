@@ -81,6 +81,29 @@ class RunTest : public QObject {
     QCOMPARE(form.Memo2.size(), std::size_t{4});
   }
 
+  // A bank kept in UTF-8, with the byte-order mark some editors write, gives the aliases
+  // of the same bank in code page 932, written back in UTF-8 after the mark.
+  void Utf8Bank() {
+    TempDir folder;
+    WriteBytes(folder / "tableroma.txt", "あ=a\r\nか=ka\r\n");
+    WriteBytes(folder / "oto.ini",
+               "\xef\xbb\xbf_あかあ.wav=,,,,,\r\n_い.wav=い,10,20,30,40,50\r\n");
+    CurrentDirectory inside(folder.path());
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    QVERIFY(ShowActive(form));
+    QTest::keyClicks(form.Edit_filename, QStringLiteral("oto.ini"));
+    TypeValues(form);
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(dialogs.messages.empty());
+    QCOMPARE(ReadBytes(folder / "oto.iniedit"),
+             std::string("\xef\xbb\xbf"
+                         "_あかあ.wav=- a,100,80,-300,120,40\r\n"
+                         "_あかあ.wav=あ ka,350,80,-300,120,40\r\n"
+                         "_あかあ.wav=か a,600,80,-300,120,40\r\n"
+                         "_い.wav=い,10,20,30,40,50\r\n"));
+  }
+
   void Failure_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("values");
