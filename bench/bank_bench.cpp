@@ -99,8 +99,8 @@ class Launcher {
     waitpid(pid_, nullptr, 0);
   }
 
-  Run RunCli(const fs::path& config) {
-    const std::string path = config.string() + "\n";
+  Run RunCli(const fs::path& configuration) {
+    const std::string path = configuration.string() + "\n";
     if (write(request_, path.data(), path.size()) != static_cast<ssize_t>(path.size())) {
       throw std::runtime_error("launcher gone");
     }
@@ -126,16 +126,16 @@ class Launcher {
     }
   }
 
-  static Run Spawn(const std::string& config) {
+  static Run Spawn(const std::string& configuration) {
     std::string cli = RENZOKU_CLI;
     std::string table = "--table=" + std::string(RENZOKU_TABLE);
     std::string values[] = {"--start-offset=500", "--increment=375",    "--consonant=100",
                             "--cutoff=-400",      "--preutterance=250", "--overlap=80"};
-    std::string config_arg = config;
+    std::string configuration_arg = configuration;
     std::vector<char*> argv{cli.data()};
     for (auto& value : values) argv.push_back(value.data());
     argv.push_back(table.data());
-    argv.push_back(config_arg.data());
+    argv.push_back(configuration_arg.data());
     argv.push_back(nullptr);
     const auto start = Clock::now();
     pid_t child = 0;

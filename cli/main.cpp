@@ -16,15 +16,15 @@ namespace {
 constexpr const char* kFooter = R"(Example:
   renzoku-cli --start-offset=500 --increment=375 --consonant=100 --cutoff=-400 \
               --preutterance=250 --overlap=80 oto.ini
-reads oto.ini and writes oto.iniedit beside it, with "tableroma.txt" from the current
-directory. Give several files (e.g. */oto.ini) to set up every pitch of a bank at once.
+reads oto.ini and writes oto.iniedit beside it, with the syllable table from the
+current directory. Give several files (e.g. */oto.ini) to set up every pitch of a bank at once.
 Exit status: 0 when every file was done, 1 when a file failed, 2 for a usage error.)";
 
 struct Arguments {
   std::string start_offset, increment, consonant, cutoff, preutterance, overlap;
-  std::string table = "tableroma.txt";
+  std::string table = renzoku::platform::ToUtf8(renzoku::kDefaultTableName);
   bool dry_run = false;
-  std::vector<std::string> configs;
+  std::vector<std::string> configurations;
 };
 
 void PrintLines(const renzoku::OutputList& lines) {
@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
       ->required()
       ->expected(0, 1);
   app.add_option("--table", args.table,
-                 "Syllable table (default: tableroma.txt in the current directory)");
+                 "Syllable table (default: " + args.table + " in the current directory)");
   app.add_flag("--dry-run", args.dry_run,
                "Print the result lines (UTF-8) instead of writing the result files");
-  app.add_option("CONFIG", args.configs, "oto files to set up (e.g. oto.ini or */oto.ini)")
+  app.add_option("CONFIG", args.configurations, "oto files to set up (e.g. oto.ini or */oto.ini)")
       ->required();
 
   try {
@@ -102,14 +102,14 @@ int main(int argc, char** argv) {
   const std::u16string table = FromUtf8(args.table);
 
   int status = 0;
-  for (const auto& config : args.configs) {
+  for (const auto& configuration : args.configurations) {
     try {
       if (args.dry_run) {
         renzoku::OutputList output;
-        renzoku::GenerateLines(FromUtf8(config), parameters, table, output);
+        renzoku::GenerateLines(FromUtf8(configuration), parameters, table, output);
         PrintLines(output);
       } else {
-        renzoku::RunAliasGeneration(FromUtf8(config), parameters, table);
+        renzoku::RunAliasGeneration(FromUtf8(configuration), parameters, table);
       }
     } catch (const renzoku::Failure& failure) {
       std::cerr << "renzoku-cli: "

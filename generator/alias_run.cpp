@@ -32,60 +32,62 @@ void FailWhenMemoryRunsOut(Steps&& steps) {
 
 }  // namespace
 
-AliasGenerator::AliasGenerator(const AliasParameters& texts, TableLoader load_table,
+AliasGenerator::AliasGenerator(const AliasParameters& parameters, TableLoader load_table,
                                LineSink& output)
-    : texts_(texts), load_table_(std::move(load_table)), output_(output) {}
+    : parameters_(parameters), load_table_(std::move(load_table)), output_(output) {}
 
-void AliasGenerator::ProcessConfiguration(LineReader& config) {
-  while (config.Next(CurrentLine)) {
-    PreviousChar = u"-";
-    if (CurrentLine.find(kUnconfiguredMarker) == std::u16string::npos) {
-      output_.Add(CurrentLine);
+void AliasGenerator::ProcessConfiguration(LineReader& configuration) {
+  while (configuration.Next(line_)) {
+    if (line_.find(kUnconfiguredMarker) == std::u16string::npos) {
+      output_.Add(line_);
     } else {
-      GenerateAliases();
+      ExpandUnconfiguredLine(line_);
     }
   }
 }
 
-void AliasGenerator::GenerateAliases() {
+void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   // The start offset is read before the name is scanned, so a bad one fails even on a
   // line that yields nothing.
-  CurrentOffset = ParseInteger(texts_.start_offset);
-  const std::size_t marker = CurrentLine.find(kUnconfiguredMarker);
+  std::int32_t offset = ParseInteger(parameters_.start_offset);
+  // The prefix runs to the first "=", which may stand inside the file name.
+  const std::u16string_view prefix(line.data(), line.find(u'=') + 1);
+  const std::size_t marker = line.find(kUnconfiguredMarker);
+  // What stands before the space: "-" for a recording's first alias, then the last
+  // character of the key matched before.
+  std::u16string_view previous_character = u"-";
   for (std::size_t position = 0; position < marker;) {
     // A key may run on into the marker: only the start of a match must lie in the name.
-    const SyllableTable::Entry* entry = Table().Match(CurrentLine, position);
+    const SyllableTable::Entry* entry = Table().Match(line, position);
     if (entry == nullptr) {
       ++position;
       continue;
     }
-    TableKey = entry->key;
-    TableValue = entry->value;
-    AddAliasLine();
-    position += TableKey.size();
+    AddAliasLine(prefix, previous_character, entry->value, offset);
+    previous_character = std::u16string_view(entry->key).substr(entry->key.size() - 1);
+    // The increment is read after each alias line, so a bad one fails right after the
+    // first. Offsets wrap around like 32-bit two's-complement numbers.
+    const auto step = static_cast<std::uint32_t>(ParseInteger(parameters_.offset_increment));
+    offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + step);
+    position += entry->key.size();
   }
 }
 
-void AliasGenerator::AddAliasLine() {
-  const std::size_t prefix_length = CurrentLine.find(u'=') + 1;
-  alias_line_.clear();
-  alias_line_.append(CurrentLine.data(), prefix_length);
-  alias_line_ += PreviousChar;
+void AliasGenerator::AddAliasLine(std::u16string_view prefix,
+                                  std::u16string_view previous_character,
+                                  std::u16string_view table_value, std::int32_t offset) {
+  alias_line_.assign(prefix);
+  alias_line_ += previous_character;
   alias_line_ += u' ';
-  alias_line_ += TableValue;
+  alias_line_ += table_value;
   alias_line_ += u',';
-  AppendDecimal(alias_line_, CurrentOffset);
-  for (const std::u16string* text :
-       {&texts_.consonant, &texts_.cutoff, &texts_.preutterance, &texts_.overlap}) {
+  AppendDecimal(alias_line_, offset);
+  for (const std::u16string* text : {&parameters_.consonant, &parameters_.cutoff,
+                                     &parameters_.preutterance, &parameters_.overlap}) {
     alias_line_ += u',';
     alias_line_ += *text;
   }
   output_.Add(alias_line_);
-
-  PreviousChar.assign(1, TableKey.back());
-  // Offsets wrap around like 32-bit two's-complement numbers.
-  const auto step = static_cast<std::uint32_t>(ParseInteger(texts_.offset_increment));
-  CurrentOffset = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentOffset) + step);
 }
 
 const SyllableTable& AliasGenerator::Table() {
@@ -100,52 +102,53 @@ namespace {
 
 // The table is judged on its own: a UTF-8 table serves a code page 932 bank and the other
 // way round.
-void GenerateFrom(TextInput& config, const AliasParameters& texts, const std::u16string& table_path,
-                  LineSink& output) {
+void GenerateFrom(TextInput& configuration, const AliasParameters& parameters,
+                  const std::u16string& table_path, LineSink& output) {
   AliasGenerator generator(
-      texts,
+      parameters,
       [&] {
         TextInput table(table_path);
         return SyllableTable::Read(table.lines());
       },
       output);
-  generator.ProcessConfiguration(config.lines());
+  generator.ProcessConfiguration(configuration.lines());
 }
 
 }  // namespace
 
-TextEncoding GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
-                           const std::u16string& table_path, LineSink& output) {
+TextEncoding GenerateLines(const std::u16string& configuration_path,
+                           const AliasParameters& parameters, const std::u16string& table_path,
+                           LineSink& output) {
   TextEncoding encoding;
   FailWhenMemoryRunsOut([&] {
-    TextInput config(config_path);
-    encoding = config.encoding();
-    GenerateFrom(config, texts, table_path, output);
+    TextInput configuration(configuration_path);
+    encoding = configuration.encoding();
+    GenerateFrom(configuration, parameters, table_path, output);
   });
   return encoding;
 }
 
-std::u16string ResultPath(const std::u16string& config_path) {
-  return config_path + u"edit";
+std::u16string ResultPath(const std::u16string& configuration_path) {
+  return configuration_path + u"edit";
 }
 
-void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
+void RunAliasGeneration(const std::u16string& configuration_path, const AliasParameters& parameters,
                         const std::u16string& table_path, OutputList& output) {
   output.clear();
-  const TextEncoding encoding = GenerateLines(config_path, texts, table_path, output);
+  const TextEncoding encoding = GenerateLines(configuration_path, parameters, table_path, output);
   FailWhenMemoryRunsOut([&] {
-    ResultWriter writer(ResultPath(config_path), encoding);
+    ResultWriter writer(ResultPath(configuration_path), encoding);
     for (const auto line : output) writer.Add(line);
     writer.Commit();
   });
 }
 
-void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
+void RunAliasGeneration(const std::u16string& configuration_path, const AliasParameters& parameters,
                         const std::u16string& table_path) {
   FailWhenMemoryRunsOut([&] {
-    TextInput config(config_path);
-    ResultWriter writer(ResultPath(config_path), config.encoding());
-    GenerateFrom(config, texts, table_path, writer);
+    TextInput configuration(configuration_path);
+    ResultWriter writer(ResultPath(configuration_path), configuration.encoding());
+    GenerateFrom(configuration, parameters, table_path, writer);
     writer.Commit();
   });
 }

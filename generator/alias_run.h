@@ -14,7 +14,8 @@
 
 namespace renzoku {
 
-// The six texts typed by the user, exactly as typed.
+// The six parameters typed by the user, exactly as typed: two integer texts and four texts
+// copied into every alias line.
 struct AliasParameters {
   std::u16string start_offset;
   std::u16string offset_increment;
@@ -30,57 +31,53 @@ inline constexpr std::u16string_view kUnconfiguredMarker = u".wav=,,,,,";
 // The table name looked up in the current directory.
 inline constexpr std::u16string_view kDefaultTableName = u"tableroma.txt";
 
-// Expands the unconfigured lines of one configuration into alias lines, copying every
+// Expands the unconfigured lines of one configuration file into alias lines, copying every
 // other line. The table is asked for at most once, when the first unconfigured line with
 // a non-empty name is scanned.
 class AliasGenerator {
  public:
   using TableLoader = std::function<SyllableTable()>;
 
-  AliasGenerator(const AliasParameters& texts, TableLoader load_table, LineSink& output);
+  AliasGenerator(const AliasParameters& parameters, TableLoader load_table, LineSink& output);
 
   // Reads every line and hands the result to the output, in order.
-  void ProcessConfiguration(LineReader& config);
-
-  // Replaces CurrentLine, an unconfigured line, by one alias line per recognised syllable.
-  void GenerateAliases();
-  // Appends the alias line of the current match, then steps PreviousChar and CurrentOffset.
-  void AddAliasLine();
-
-  std::u16string CurrentLine;
-  std::int32_t CurrentOffset = 0;
-  std::u16string_view TableKey;
-  std::u16string_view TableValue;
-  std::u16string PreviousChar;
+  void ProcessConfiguration(LineReader& configuration);
 
  private:
+  // Replaces an unconfigured line by one alias line per syllable recognised in its name.
+  void ExpandUnconfiguredLine(const std::u16string& line);
+  void AddAliasLine(std::u16string_view prefix, std::u16string_view previous_character,
+                    std::u16string_view table_value, std::int32_t offset);
   const SyllableTable& Table();
 
-  const AliasParameters& texts_;
+  const AliasParameters& parameters_;
   TableLoader load_table_;
   bool table_loaded_ = false;
   SyllableTable table_;
   LineSink& output_;
+  // Reused from line to line, so that a run allocates almost nothing per line.
+  std::u16string line_;
   std::u16string alias_line_;
 };
 
 // Reads the configuration file and hands its result lines to `output`; writes nothing.
 // The table is read from `table_path` (relative to the current directory) when needed.
 // Gives the configuration file's encoding, in which its result is written.
-TextEncoding GenerateLines(const std::u16string& config_path, const AliasParameters& texts,
-                           const std::u16string& table_path, LineSink& output);
+TextEncoding GenerateLines(const std::u16string& configuration_path,
+                           const AliasParameters& parameters, const std::u16string& table_path,
+                           LineSink& output);
 
 // The path of the result of a configuration file: the same path with "edit" appended.
-std::u16string ResultPath(const std::u16string& config_path);
+std::u16string ResultPath(const std::u16string& configuration_path);
 
 // One run of the "Alias" button: the lines are kept in `output` (emptied first), then
-// written to ResultPath(config_path).
-void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
+// written to ResultPath(configuration_path).
+void RunAliasGeneration(const std::u16string& configuration_path, const AliasParameters& parameters,
                         const std::u16string& table_path, OutputList& output);
 
 // The same run without keeping the lines: they go straight to the result file, so a bank
 // of any size needs little memory. The result file is the same byte for byte.
-void RunAliasGeneration(const std::u16string& config_path, const AliasParameters& texts,
+void RunAliasGeneration(const std::u16string& configuration_path, const AliasParameters& parameters,
                         const std::u16string& table_path);
 
 }  // namespace renzoku

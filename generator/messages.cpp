@@ -35,6 +35,10 @@ Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_vi
   return Failure(u"Cannot create file \"" + std::u16string(absolute_path) + u"\". " + reason);
 }
 
+Failure ConversionFailure(int code) {
+  return Failure(u"Text conversion error " + Ascii(std::to_string(code)));
+}
+
 Failure StreamWriteFailure() {
   return Failure(u"Stream write error");
 }

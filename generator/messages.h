@@ -18,6 +18,9 @@ Failure InputFailure(InputError error, std::u16string_view path, int code);
 // blanks, control characters and full stops.
 Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_view system_text);
 
+// "Text conversion error CODE": the system could not convert text between encodings.
+Failure ConversionFailure(int code);
+
 // "Stream write error": the result could not be written completely.
 Failure StreamWriteFailure();
 

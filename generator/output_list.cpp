@@ -14,22 +14,22 @@ constexpr std::size_t kLargestBlockUnits = std::size_t{1} << 20;
 }  // namespace
 
 OutputList::OutputList(std::initializer_list<std::u16string_view> lines) {
-  for (const auto line : lines) push_back(line);
+  for (const auto line : lines) Add(line);
 }
 
 OutputList::OutputList(const OutputList& other) {
-  for (const auto line : other) push_back(line);
+  for (const auto line : other) Add(line);
 }
 
 OutputList& OutputList::operator=(const OutputList& other) {
   if (this != &other) {
     clear();
-    for (const auto line : other) push_back(line);
+    for (const auto line : other) Add(line);
   }
   return *this;
 }
 
-void OutputList::push_back(std::u16string_view line) {
+void OutputList::Add(std::u16string_view line) {
   if (line.empty()) {
     lines_.emplace_back();
     return;

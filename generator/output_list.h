@@ -27,8 +27,7 @@ class OutputList final : public LineSink {
   OutputList(OutputList&&) noexcept = default;
   OutputList& operator=(OutputList&&) noexcept = default;
 
-  void push_back(std::u16string_view line);
-  void Add(std::u16string_view line) override { push_back(line); }
+  void Add(std::u16string_view line) override;
   void clear();
 
   std::size_t size() const { return lines_.size(); }

@@ -63,23 +63,41 @@ class InputFile final : public ByteSource {
   std::unique_ptr<State> state_;
 };
 
-// Writes a new version of a file without ever leaving a damaged one: the bytes go to a
-// temporary file in the same folder, which Commit() flushes and renames over the path.
-// Destroyed without Commit(), it removes the temporary file and leaves the path untouched.
-class ReplacementFile {
- public:
-  explicit ReplacementFile(const std::u16string& path);
-  ~ReplacementFile();
-  ReplacementFile(const ReplacementFile&) = delete;
-  ReplacementFile& operator=(const ReplacementFile&) = delete;
+// The system calls behind the safe replacement of the result file (ReplacementFile holds
+// its rules). Errors are the system's own codes (errno, GetLastError()); 0 is success.
 
-  void Write(std::string_view bytes);
-  void Commit();
+// A file made new for writing; nobody else may open it while it is open (on Windows).
+class NewFile {
+ public:
+  NewFile();
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Creates the file, failing when the name exists already; gives the error code.
+  int Create(const std::u16string& path);
+  // Writes all the bytes; false when the write falls short (a full disk, say).
+  bool Write(std::string_view bytes);
+  // Flushes the file to the disk and closes it; false on failure.
+  bool FlushAndClose();
+  void Close();
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// The code of a name the system cannot take (one holding a NUL).
+extern const int kInvalidNameError;
+// Whether Create() failed because the name exists already.
+bool IsNameTaken(int error);
+// Puts `from` in the place of `to`, replacing it; gives the error code.
+int RenameOver(const std::u16string& from, const std::u16string& to);
+void RemoveFile(const std::u16string& path);
+// Where the last part of a path, the file's own name, starts.
+std::size_t FileNameStart(const std::u16string& path);
+// The system's text for an error code (empty if it has none).
+std::u16string SystemErrorText(int error);
 
 // Makes the folder that holds `file_path` the process's current directory, where the table
 // is looked up. A path without a folder leaves it as it is. Gives false when the folder

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "messages.h"
@@ -34,7 +34,7 @@ class Iconv {
  public:
   Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw Failure(u"I/O error " + FromUtf8(std::to_string(errno)));
+      throw ConversionFailure(errno);
     }
   }
   ~Iconv() { iconv_close(cd_); }
@@ -111,10 +111,6 @@ void DecodeUtf8(Iconv& converter, std::string_view text, std::u16string& units) 
     --in_left;
   }
   units.resize(units.size() - out_left / sizeof(char16_t));
-}
-
-std::string SystemText(int error) {
-  return std::generic_category().message(error);
 }
 
 std::string NativePath(const std::u16string& path) {
@@ -322,61 +318,60 @@ void InputFile::Rewind() {
   if (::lseek(state_->fd, 0, SEEK_SET) != 0) throw InputFailureOf(errno, state_->path);
 }
 
-struct ReplacementFile::State {
-  std::u16string path;
-  std::string native;
-  std::string temporary;
+struct NewFile::State {
   int fd = -1;
-  bool committed = false;
-  ~State() {
-    if (fd >= 0) ::close(fd);
-    if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
-  }
-  Failure CannotCreate(int error) const {
-    return CannotCreateFailure(AbsolutePath(path), FromUtf8(SystemText(error)));
-  }
 };
 
-ReplacementFile::ReplacementFile(const std::u16string& path) : state_(std::make_unique<State>()) {
-  state_->path = path;
-  if (path.find(u'\0') != std::u16string::npos) throw state_->CannotCreate(EINVAL);
-  state_->native = NativePath(path);
-  const std::filesystem::path target(state_->native);
-  const std::string hidden_name = "." + target.filename().string() + "-";
-  std::random_device random;
-  for (int attempt = 0; state_->fd < 0; ++attempt) {
-    std::string candidate = (target.parent_path() / hidden_name).string();
-    candidate += std::to_string(random());
-    // Mode 0666 lets the user's umask decide, as for any file the user creates.
-    state_->fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (state_->fd >= 0) {
-      state_->temporary = std::move(candidate);
-    } else if (errno != EEXIST || attempt == 100) {
-      throw state_->CannotCreate(errno);
-    }
-  }
+NewFile::NewFile() : state_(std::make_unique<State>()) {}
+NewFile::~NewFile() {
+  Close();
 }
 
-ReplacementFile::~ReplacementFile() = default;
+int NewFile::Create(const std::u16string& path) {
+  // Mode 0666 lets the user's umask decide, as for any file the user creates.
+  state_->fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return state_->fd >= 0 ? 0 : errno;
+}
 
-void ReplacementFile::Write(std::string_view bytes) {
+bool NewFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t count = ::write(state_->fd, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) throw StreamWriteFailure();
+    if (count <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
+  return true;
 }
 
-void ReplacementFile::Commit() {
-  if (::fsync(state_->fd) != 0) throw StreamWriteFailure();
-  const int fd = state_->fd;
-  state_->fd = -1;
-  if (::close(fd) != 0) throw StreamWriteFailure();
-  if (::rename(state_->temporary.c_str(), state_->native.c_str()) != 0) {
-    throw state_->CannotCreate(errno);
-  }
-  state_->committed = true;
+bool NewFile::FlushAndClose() {
+  const bool flushed = ::fsync(state_->fd) == 0;
+  return ::close(std::exchange(state_->fd, -1)) == 0 && flushed;
+}
+
+void NewFile::Close() {
+  if (state_->fd >= 0) ::close(std::exchange(state_->fd, -1));
+}
+
+extern const int kInvalidNameError = EINVAL;
+
+bool IsNameTaken(int error) {
+  return error == EEXIST;
+}
+
+int RenameOver(const std::u16string& from, const std::u16string& to) {
+  return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0 ? 0 : errno;
+}
+
+void RemoveFile(const std::u16string& path) {
+  ::unlink(NativePath(path).c_str());
+}
+
+std::size_t FileNameStart(const std::u16string& path) {
+  return path.find_last_of(u'/') + 1;
+}
+
+std::u16string SystemErrorText(int error) {
+  return FromUtf8(std::generic_category().message(error));
 }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {

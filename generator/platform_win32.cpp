@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,16 +57,6 @@ class Handle {
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// The system's text for an error code, as FormatMessageW gives it (empty if it has none).
-std::u16string SystemText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  const std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(buffer, &LocalFree);
-  return length == 0 ? std::u16string() : FromWide({buffer, length});
-}
-
 InputError InputErrorOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -113,7 +102,7 @@ std::size_t UnitPieceLength(std::u16string_view text) {
 }
 
 [[noreturn]] void ConversionFailed() {
-  throw InputFailureOf(GetLastError(), u"");
+  throw ConversionFailure(static_cast<int>(GetLastError()));
 }
 
 // Undecodable bytes become the code page's substitute character (flags 0).
@@ -230,67 +219,69 @@ void InputFile::Rewind() {
   }
 }
 
-struct ReplacementFile::State {
-  std::u16string path;
-  std::u16string temporary;
+struct NewFile::State {
   Handle file;
-  bool committed = false;
-
-  ~State() {
-    file.Reset();
-    if (!committed && !temporary.empty()) DeleteFileW(Wide(temporary));
-  }
-  Failure CannotCreate(DWORD error) const {
-    return CannotCreateFailure(AbsolutePath(path), SystemText(error));
-  }
 };
 
-ReplacementFile::ReplacementFile(const std::u16string& path) : state_(std::make_unique<State>()) {
-  state_->path = path;
-  if (HoldsNul(path)) throw state_->CannotCreate(ERROR_INVALID_NAME);
-  // The temporary file sits beside the result, so that the final rename stays within
-  // one volume.
-  const std::size_t name_start = path.find_last_of(u"\\/:") + 1;
-  const std::u16string hidden_name =
-      path.substr(0, name_start) + u"." + path.substr(name_start) + u"-";
-  std::random_device random;
-  for (int attempt = 0; !state_->file.IsOpen(); ++attempt) {
-    const std::string number = std::to_string(random());
-    std::u16string candidate = hidden_name + std::u16string(number.begin(), number.end());
-    // No sharing: nobody opens the file while it is being written.
-    state_->file.Reset(CreateFileW(Wide(candidate), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (state_->file.IsOpen()) {
-      state_->temporary = std::move(candidate);
-    } else {
-      const DWORD error = GetLastError();
-      const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-      if (!taken || attempt == 100) throw state_->CannotCreate(error);
-    }
-  }
+NewFile::NewFile() : state_(std::make_unique<State>()) {}
+NewFile::~NewFile() = default;
+
+int NewFile::Create(const std::u16string& path) {
+  // No sharing: nobody opens the file while it is being written.
+  state_->file.Reset(CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  return state_->file.IsOpen() ? 0 : static_cast<int>(GetLastError());
 }
 
-ReplacementFile::~ReplacementFile() = default;
-
-void ReplacementFile::Write(std::string_view bytes) {
+bool NewFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD count = 0;
     const auto wanted = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
     if (!WriteFile(state_->file.get(), bytes.data(), wanted, &count, nullptr) || count == 0) {
-      throw StreamWriteFailure();
+      return false;
     }
     bytes.remove_prefix(count);
   }
+  return true;
 }
 
-void ReplacementFile::Commit() {
-  if (!FlushFileBuffers(state_->file.get())) throw StreamWriteFailure();
-  if (!CloseHandle(state_->file.Release())) throw StreamWriteFailure();
-  if (!MoveFileExW(Wide(state_->temporary), Wide(state_->path),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw state_->CannotCreate(GetLastError());
+bool NewFile::FlushAndClose() {
+  const bool flushed = FlushFileBuffers(state_->file.get());
+  return CloseHandle(state_->file.Release()) && flushed;
+}
+
+void NewFile::Close() {
+  state_->file.Reset();
+}
+
+extern const int kInvalidNameError = ERROR_INVALID_NAME;
+
+bool IsNameTaken(int error) {
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+int RenameOver(const std::u16string& from, const std::u16string& to) {
+  if (MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
   }
-  state_->committed = true;
+  return static_cast<int>(GetLastError());
+}
+
+void RemoveFile(const std::u16string& path) {
+  DeleteFileW(Wide(path));
+}
+
+std::size_t FileNameStart(const std::u16string& path) {
+  return path.find_last_of(u"\\/:") + 1;
+}
+
+std::u16string SystemErrorText(int error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(buffer, &LocalFree);
+  return length == 0 ? std::u16string() : FromWide({buffer, length});
 }
 
 bool ChangeToFolderOf(const std::u16string& file_path) {

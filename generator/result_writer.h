@@ -6,6 +6,7 @@
 #include "failure.h"
 #include "line_sink.h"
 #include "platform.h"
+#include "replacement_file.h"
 #include "text_encoding.h"
 
 namespace renzoku {
@@ -30,7 +31,7 @@ class ResultWriter final : public LineSink {
   std::u16string path_;
 
   platform::CodePage code_page_;
-  std::optional<platform::ReplacementFile> file_;
+  std::optional<ReplacementFile> file_;
   std::optional<Failure> failure_;
   std::string bytes_;
 };

@@ -17,14 +17,11 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const std::string& kConfig = test::kExampleConfig;
+const std::string& kConfiguration = test::kExampleConfiguration;
 const std::string& kTable = test::kExampleTable;
 const std::string& kResult = test::kExampleResult;
-const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",    "--consonant=80",
-                                       "--cutoff=-300",      "--preutterance=120", "--overlap=40"};
-
 std::vector<std::string> Args(std::vector<std::string> extra) {
-  std::vector<std::string> args = kValues;
+  std::vector<std::string> args = test::kExampleArguments;
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
@@ -38,14 +35,14 @@ class Cli : public testing::Test {
 };
 
 TEST_F(Cli, SetsUpAFileWithTheTableOfTheCurrentDirectory) {
-  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "oto.ini", kConfiguration);
   WriteBytes(dir / "tableroma.txt", kTable);
   const auto result = Run(Args({"oto.ini"}));
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), kResult);
-  EXPECT_EQ(ReadBytes(dir / "oto.ini"), kConfig);
+  EXPECT_EQ(ReadBytes(dir / "oto.ini"), kConfiguration);
 }
 
 // OpenUtau keeps many banks in UTF-8: the result stays UTF-8, with the aliases that the
@@ -66,7 +63,7 @@ TEST_F(Cli, Utf8BankGivesTheSameAliasesInUtf8) {
 
 TEST_F(Cli, TableOptionNamesAnotherTable) {
   fs::create_directory(dir / "bank");
-  WriteBytes(dir / "bank" / "oto.ini", kConfig);
+  WriteBytes(dir / "bank" / "oto.ini", kConfiguration);
   WriteBytes(dir / "kana.txt", kTable);
   const auto result = Run(Args({"--table=kana.txt", "bank/oto.ini"}));
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -76,7 +73,7 @@ TEST_F(Cli, TableOptionNamesAnotherTable) {
 TEST_F(Cli, AFailedFileIsReportedAndTheOthersAreStillDone) {
   for (const char* pitch : {"A3", "C4"}) {
     fs::create_directory(dir / pitch);
-    WriteBytes(dir / pitch / "oto.ini", kConfig);
+    WriteBytes(dir / pitch / "oto.ini", kConfiguration);
   }
   WriteBytes(dir / "tableroma.txt", kTable);
   const auto result = Run(Args({"A3/oto.ini", "B3/oto.ini", "C4/oto.ini"}));
@@ -88,7 +85,7 @@ TEST_F(Cli, AFailedFileIsReportedAndTheOthersAreStillDone) {
 }
 
 TEST_F(Cli, FailuresReadAsTheWindowShowsThem) {
-  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "oto.ini", kConfiguration);
   WriteBytes(dir / "tableroma.txt", kTable);
   WriteBytes(dir / "oto.iniedit", "earlier");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -102,6 +99,7 @@ TEST_F(Cli, FailuresReadAsTheWindowShowsThem) {
       {Args({"--table=none.txt", "oto.ini"}), "renzoku-cli: File not found.\n"},
   };
   for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
     const auto result = Run(args);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, message);
@@ -119,7 +117,7 @@ TEST_F(Cli, TextsArePassedOnExactlyAsTyped) {
 }
 
 TEST_F(Cli, DryRunPrintsUtf8AndWritesNothing) {
-  WriteBytes(dir / "oto.ini", kConfig);
+  WriteBytes(dir / "oto.ini", kConfiguration);
   WriteBytes(dir / "tableroma.txt", kTable);
   const auto result = Run(Args({"--dry-run", "oto.ini"}));
   EXPECT_EQ(result.exit_code, 0);
@@ -140,6 +138,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTheUsage) {
        "--consonant=", "--cutoff=", "--preutterance=", "oto.ini"},
   };
   for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
     const auto result = Run(args);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("Usage: renzoku-cli"), std::string::npos) << result.err;

@@ -21,6 +21,7 @@
 
 #include "child_process.h"
 #include "test_files.h"
+#include "worked_example.h"
 
 namespace renzoku {
 namespace {
@@ -28,8 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::WriteBytes;
 
-const std::vector<std::string> kValues{"--start-offset=100", "--increment=250",    "--consonant=80",
-                                       "--cutoff=-300",      "--preutterance=120", "--overlap=40"};
 // "あ=a", "か=ka" and an unconfigured "_あか.wav" with what it becomes, in code page 932.
 const std::string kTable = "\x82\xa0=a\r\n\x82\xa9=ka\r\n";
 const std::string kUnconfigured = "_\x82\xa0\x82\xa9.wav=,,,,,\r\n";
@@ -39,7 +38,7 @@ const std::string kAliases =
 const std::string kEarlier = "earlier result\r\n";
 
 std::vector<std::string> Args(const std::vector<std::string>& extra) {
-  std::vector<std::string> args = kValues;
+  std::vector<std::string> args = test::kExampleArguments;
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
@@ -414,15 +413,15 @@ TEST_F(Hostile, LargeTableOfAHundredThousandLines) {
   for (int i = 0; i < 100'000 - 1; ++i) table += "\x82\xa0" + std::to_string(i) + "=no\r\n";
   table += "\x82\xa0=a\r\n";
   WriteBytes(dir / "tableroma.txt", table);
-  std::string config, expected;
+  std::string configuration, expected;
   for (int i = 0; i < 100; ++i) {
     const std::string name = "s" + std::to_string(i) + "\x82\xa0\x82\xa0\x82\xa0";
-    config += name + ".wav=,,,,,\r\n";
+    configuration += name + ".wav=,,,,,\r\n";
     expected += name + ".wav=- a,100,80,-300,120,40\r\n" + name +
                 ".wav=\x82\xa0 a,350,80,-300,120,40\r\n" + name +
                 ".wav=\x82\xa0 a,600,80,-300,120,40\r\n";
   }
-  WriteBytes(dir / "oto.ini", config);
+  WriteBytes(dir / "oto.ini", configuration);
   EXPECT_EQ(ExpectResult(), expected);
 }
 

@@ -58,13 +58,13 @@ std::size_t LinesReadBack(const std::string& bytes, renzoku::TextEncoding encodi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   // Each text, then the table, ends at a backslash followed by one more byte.
-  renzoku::AliasParameters texts;
-  for (auto* text : {&texts.start_offset, &texts.offset_increment, &texts.consonant, &texts.cutoff,
-                     &texts.preutterance, &texts.overlap}) {
+  renzoku::AliasParameters parameters;
+  for (auto* text : {&parameters.start_offset, &parameters.offset_increment, &parameters.consonant,
+                     &parameters.cutoff, &parameters.preutterance, &parameters.overlap}) {
     *text = renzoku::platform::FromUtf8(provider.ConsumeRandomLengthString(64));
   }
   const std::string table_bytes = provider.ConsumeRandomLengthString();
-  const std::string config_bytes = provider.ConsumeRemainingBytesAsString();
+  const std::string configuration_bytes = provider.ConsumeRemainingBytesAsString();
 
   int table_reads = 0;
   const auto load_table = [&] {
@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     renzoku::LineReader lines(source, CodePageFor(encoding.charset));
     return renzoku::SyllableTable::Read(lines);
   };
-  renzoku::MemorySource config_source(config_bytes);
-  const renzoku::TextEncoding encoding = renzoku::JudgeEncoding(config_source);
+  renzoku::MemorySource configuration_source(configuration_bytes);
+  const renzoku::TextEncoding encoding = renzoku::JudgeEncoding(configuration_source);
   CodePage& code_page = CodePageFor(encoding.charset);
-  renzoku::LineReader config(config_source, code_page);
+  renzoku::LineReader configuration(configuration_source, code_page);
   renzoku::OutputList output;
-  renzoku::AliasGenerator generator(texts, load_table, output);
+  renzoku::AliasGenerator generator(parameters, load_table, output);
   try {
-    generator.ProcessConfiguration(config);
+    generator.ProcessConfiguration(configuration);
   } catch (const renzoku::Failure& failure) {
     if (!failure.message().ends_with(u"'' is not a valid integer value")) std::abort();
     return 0;
@@ -96,8 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     code_page.Encode(chunk, bytes);
   }
   // Typed texts may hold line breaks of their own; every other line reads back as one.
-  const bool texts_break_lines = EndsLines(texts.consonant) || EndsLines(texts.cutoff) ||
-                                 EndsLines(texts.preutterance) || EndsLines(texts.overlap);
+  const bool texts_break_lines = EndsLines(parameters.consonant) || EndsLines(parameters.cutoff) ||
+                                 EndsLines(parameters.preutterance) ||
+                                 EndsLines(parameters.overlap);
   if (!texts_break_lines && LinesReadBack(bytes, encoding) != output.size()) std::abort();
   return 0;
 }

@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "failure.h"
+#include "worked_example.h"
 
 namespace renzoku {
 namespace {
 
-const AliasParameters kExampleTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
+// Offsets only: the four copied texts stay empty.
+AliasParameters Offsets(std::u16string start_offset, std::u16string offset_increment) {
+  return {.start_offset = std::move(start_offset),
+          .offset_increment = std::move(offset_increment),
+          .consonant = u"",
+          .cutoff = u"",
+          .preutterance = u"",
+          .overlap = u""};
+}
 
 struct Generation {
   OutputList output;
@@ -16,16 +25,16 @@ struct Generation {
 };
 
 // Runs the generator over UTF-16 configuration lines and table lines.
-Generation Generate(const std::u16string& config, const std::vector<std::u16string>& table,
-                    const AliasParameters& texts = kExampleTexts) {
+Generation Generate(const std::u16string& configuration, const std::vector<std::u16string>& table,
+                    const AliasParameters& parameters = test::kExampleParameters) {
   Generation result;
   platform::CodePage code_page;
   std::string bytes;
-  code_page.Encode(config, bytes);
+  code_page.Encode(configuration, bytes);
   MemorySource source(bytes);
   LineReader lines(source, code_page);
   AliasGenerator generator(
-      texts,
+      parameters,
       [&] {
         ++result.table_loads;
         SyllableTable syllables;
@@ -53,7 +62,7 @@ TEST(AliasGenerator, WorkedExample) {
 
 struct Case {
   const char* name;
-  std::u16string config;
+  std::u16string configuration;
   std::vector<std::u16string> table;
   OutputList output;
 };
@@ -65,7 +74,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class Expansion : public testing::TestWithParam<Case> {};
 
 TEST_P(Expansion, GivesTheAliasLines) {
-  const auto result = Generate(GetParam().config, GetParam().table);
+  const auto result = Generate(GetParam().configuration, GetParam().table);
   EXPECT_EQ(result.failure, u"");
   EXPECT_EQ(result.output, GetParam().output);
 }
@@ -112,43 +121,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AliasGenerator, TypedTextsAreCopiedAsTheyStand) {
-  const AliasParameters texts{u"0", u"0", u"", u"a,b", u" 1 ", u"x"};
-  const auto result = Generate(u"あか.wav=,,,,,", kTable, texts);
+  const AliasParameters parameters{.start_offset = u"0",
+                                   .offset_increment = u"0",
+                                   .consonant = u"",
+                                   .cutoff = u"a,b",
+                                   .preutterance = u" 1 ",
+                                   .overlap = u"x"};
+  const auto result = Generate(u"あか.wav=,,,,,", kTable, parameters);
   EXPECT_EQ(result.output,
             (OutputList{u"あか.wav=- a,0,,a,b, 1 ,x", u"あか.wav=あ ka,0,,a,b, 1 ,x"}));
 }
 
 TEST(AliasGenerator, OffsetsStepWithWrapAround) {
-  const std::pair<AliasParameters, OutputList> cases[] = {
-      {{u"2147483647", u"1", u"", u"", u"", u""},
+  const struct {
+    const char* name;
+    AliasParameters parameters;
+    OutputList output;
+  } cases[] = {
+      {"WrapsPastTheLargestValue",
+       Offsets(u"2147483647", u"1"),
        {u"あか.wav=- a,2147483647,,,,", u"あか.wav=あ ka,-2147483648,,,,"}},
-      {{u"10", u"-30", u"", u"", u"", u""}, {u"あか.wav=- a,10,,,,", u"あか.wav=あ ka,-20,,,,"}},
-      {{u"$FFFFFFFF", u"0", u"", u"", u"", u""},
+      {"NegativeIncrementFalls",
+       Offsets(u"10", u"-30"),
+       {u"あか.wav=- a,10,,,,", u"あか.wav=あ ka,-20,,,,"}},
+      {"HexadecimalStart",
+       Offsets(u"$FFFFFFFF", u"0"),
        {u"あか.wav=- a,-1,,,,", u"あか.wav=あ ka,-1,,,,"}},
   };
-  for (const auto& [texts, output] : cases) {
-    EXPECT_EQ(Generate(u"あか.wav=,,,,,", kTable, texts).output, output);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Generate(u"あか.wav=,,,,,", kTable, c.parameters).output, c.output);
   }
 }
 
 TEST(AliasGenerator, StartOffsetIsReadBeforeTheNameIsScanned) {
-  const AliasParameters texts{u"Start Offset", u"250", u"", u"", u"", u""};
-  const auto result = Generate(u"copied\r\n_xyz.wav=,,,,,\r\n", kTable, texts);
+  const auto result =
+      Generate(u"copied\r\n_xyz.wav=,,,,,\r\n", kTable, Offsets(u"Start Offset", u"250"));
   EXPECT_EQ(result.failure, u"''Start Offset'' is not a valid integer value");
   EXPECT_EQ(result.output, OutputList{u"copied"});
   EXPECT_EQ(result.table_loads, 0);
 }
 
 TEST(AliasGenerator, IncrementIsReadAfterEachAliasLine) {
-  const AliasParameters texts{u"0", u"Offset increment", u"", u"", u"", u""};
-  const auto result = Generate(u"あか.wav=,,,,,\r\n", kTable, texts);
+  const auto result = Generate(u"あか.wav=,,,,,\r\n", kTable, Offsets(u"0", u"Offset increment"));
   EXPECT_EQ(result.failure, u"''Offset increment'' is not a valid integer value");
   EXPECT_EQ(result.output, OutputList{u"あか.wav=- a,0,,,,"});
 }
 
 TEST(AliasGenerator, IncrementIsNeverReadWithoutAnAliasLine) {
-  const AliasParameters texts{u"0", u"Offset increment", u"", u"", u"", u""};
-  EXPECT_EQ(Generate(u"xyz.wav=,,,,,\r\n", kTable, texts).failure, u"");
+  EXPECT_EQ(Generate(u"xyz.wav=,,,,,\r\n", kTable, Offsets(u"0", u"Offset increment")).failure,
+            u"");
 }
 
 TEST(AliasGenerator, TableIsReadOnceAndOnlyForANonEmptyName) {

@@ -30,8 +30,9 @@ TEST(CodePage, DecodesLikeWindowsCodePage932) {
   CodePage code_page;
   std::u16string text;
   for (const auto& [bytes, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
     code_page.Decode(bytes, text);
-    EXPECT_EQ(text, expected) << "bytes of length " << bytes.size();
+    EXPECT_EQ(text, expected);
   }
 }
 
@@ -46,6 +47,7 @@ TEST(CodePage, EncodesUnrepresentableCharactersAsQuestionMarks) {
   };
   CodePage code_page;
   for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
     std::string bytes = "prefix";
     code_page.Encode(text, bytes);
     EXPECT_EQ(bytes, "prefix" + expected);

@@ -21,7 +21,10 @@ TEST(WithFullStop, AddsAFullStopOnlyAfterCharactersAboveTheFullStop) {
       {u"kana あ", u"kana あ."},
       {u"", u""},
   };
-  for (const auto& [message, shown] : cases) EXPECT_EQ(WithFullStop(message), shown);
+  for (const auto& [message, shown] : cases) {
+    SCOPED_TRACE(testing::PrintToString(message));
+    EXPECT_EQ(WithFullStop(message), shown);
+  }
 }
 
 TEST(Messages, InputFailuresReadAsTheSystemsMessages) {

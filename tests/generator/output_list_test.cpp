@@ -20,7 +20,7 @@ TEST(OutputList, KeepsEveryLineWholeAcrossBlocks) {
   expected.push_back(u"after");
 
   OutputList list;
-  for (const auto& line : expected) list.push_back(line);
+  for (const auto& line : expected) list.Add(line);
   ASSERT_EQ(list.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list[i], expected[i]) << i;
 

@@ -11,6 +11,7 @@
 
 #include "alias_run.h"
 #include "failure.h"
+#include "run_failure.h"
 #include "test_files.h"
 
 namespace renzoku {
@@ -20,22 +21,8 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-// Runs the window's way (lines kept, then written) or the command line's (streamed).
-std::u16string RunFailure(const std::u16string& config, bool keep_lines,
-                          const std::u16string& start_offset = u"100") {
-  const AliasParameters texts{start_offset, u"250", u"80", u"-300", u"120", u"40"};
-  OutputList output;
-  try {
-    if (keep_lines) {
-      RunAliasGeneration(config, texts, u"tableroma.txt", output);
-    } else {
-      RunAliasGeneration(config, texts, u"tableroma.txt");
-    }
-  } catch (const Failure& failure) {
-    return failure.message();
-  }
-  return u"";
-}
+using test::RunFailure;
+using test::RunWay;
 
 // Runs in a child process under a file-size limit; true when the run failed with `message`.
 bool FailsUnderFileSizeLimit(const std::function<std::u16string()>& run,
@@ -52,7 +39,13 @@ bool FailsUnderFileSizeLimit(const std::function<std::u16string()>& run,
          WEXITSTATUS(status) == 0;
 }
 
-class RunFileResult : public testing::TestWithParam<bool> {};
+AliasParameters WithStartOffset(std::u16string start_offset) {
+  AliasParameters parameters = test::kExampleParameters;
+  parameters.start_offset = std::move(start_offset);
+  return parameters;
+}
+
+class RunFileResult : public testing::TestWithParam<RunWay> {};
 
 TEST_P(RunFileResult, ResultPathThatIsAFolderCannotBeCreated) {
   test::TempDir dir;
@@ -67,9 +60,9 @@ TEST_P(RunFileResult, ResultPathThatIsAFolderCannotBeCreated) {
 
 TEST_P(RunFileResult, WriteThatFailsPartWayKeepsTheEarlierResult) {
   test::TempDir dir;
-  std::string config;
-  for (int i = 0; i < 200000; ++i) config += "line " + std::to_string(i) + "\r\n";
-  WriteBytes(dir / "oto.ini", config);
+  std::string configuration;
+  for (int i = 0; i < 200000; ++i) configuration += "line " + std::to_string(i) + "\r\n";
+  WriteBytes(dir / "oto.ini", configuration);
   const std::string earlier(50000, 'e');
   WriteBytes(dir / "oto.iniedit", earlier);
 
@@ -80,19 +73,22 @@ TEST_P(RunFileResult, WriteThatFailsPartWayKeepsTheEarlierResult) {
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(KeptOrStreamed, RunFileResult, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(KeptOrStreamed, RunFileResult,
+                         testing::Values(RunWay::KeepLines, RunWay::Streamed),
+                         testing::PrintToStringParamName());
 
 TEST(RunFileStreamed, AFailureOfTheInputComesBeforeAFailedWrite) {
   // The write fails after the first megabyte, long before the bad line at the end is read;
   // the user must still hear of the bad value, as if the file were written at the end.
   test::TempDir dir;
-  std::string config;
-  for (int i = 0; i < 200000; ++i) config += "line " + std::to_string(i) + "\r\n";
-  config += "x.wav=,,,,,\r\n";
-  WriteBytes(dir / "oto.ini", config);
+  std::string configuration;
+  for (int i = 0; i < 200000; ++i) configuration += "line " + std::to_string(i) + "\r\n";
+  configuration += "x.wav=,,,,,\r\n";
+  WriteBytes(dir / "oto.ini", configuration);
   const auto path = (dir / "oto.ini").u16string();
-  EXPECT_TRUE(FailsUnderFileSizeLimit([&] { return RunFailure(path, false, u"bad"); },
-                                      u"''bad'' is not a valid integer value"));
+  EXPECT_TRUE(FailsUnderFileSizeLimit(
+      [&] { return RunFailure(path, RunWay::Streamed, WithStartOffset(u"bad")); },
+      u"''bad'' is not a valid integer value"));
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini"}));
 }
 
@@ -100,7 +96,7 @@ TEST(RunFilePosix, ANameHoldingANulIsRefusedNotCutShort) {
   test::TempDir dir;
   WriteBytes(dir / "oto.ini", "copied\r\n");
   const std::u16string path = (dir / "oto.ini").u16string() + std::u16string(u"\0x", 2);
-  EXPECT_EQ(RunFailure(path, false), u"I/O error 22");
+  EXPECT_EQ(RunFailure(path), u"I/O error 22");
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini"}));
 }
 

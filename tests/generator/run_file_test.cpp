@@ -8,6 +8,7 @@
 
 #include "alias_run.h"
 #include "failure.h"
+#include "run_failure.h"
 #include "test_files.h"
 #include "worked_example.h"
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const AliasParameters kTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
-const std::string& kConfig = test::kExampleConfig;
+const std::string& kConfiguration = test::kExampleConfiguration;
 const std::string& kTable = test::kExampleTable;
 const std::string& kResult = test::kExampleResult;
 
@@ -28,40 +28,35 @@ std::u16string U16(const fs::path& path) {
 }
 
 // Runs the command line's way, the lines going straight to the file.
-std::u16string RunFailure(const std::u16string& config, const std::u16string& table) {
-  try {
-    RunAliasGeneration(config, kTexts, table);
-  } catch (const Failure& failure) {
-    return failure.message();
-  }
-  return u"";
+std::u16string RunFailure(const std::u16string& configuration, const std::u16string& table) {
+  return test::RunFailure(configuration, test::RunWay::Streamed, test::kExampleParameters, table);
 }
 
 class RunFile : public testing::Test {
  protected:
   test::TempDir dir;
-  fs::path config = dir / "oto.ini";
+  fs::path configuration = dir / "oto.ini";
   fs::path result = dir / "oto.iniedit";
   fs::path table = dir / "tableroma.txt";
 };
 
 TEST_F(RunFile, WritesTheWorkedExampleByteForByte) {
-  WriteBytes(config, kConfig);
+  WriteBytes(configuration, kConfiguration);
   WriteBytes(table, kTable);
-  const auto written_before = fs::last_write_time(config);
-  EXPECT_EQ(RunFailure(U16(config), U16(table)), u"");
+  const auto written_before = fs::last_write_time(configuration);
+  EXPECT_EQ(RunFailure(U16(configuration), U16(table)), u"");
   EXPECT_EQ(ReadBytes(result), kResult);
-  EXPECT_EQ(ReadBytes(config), kConfig);
-  EXPECT_EQ(fs::last_write_time(config), written_before);
+  EXPECT_EQ(ReadBytes(configuration), kConfiguration);
+  EXPECT_EQ(fs::last_write_time(configuration), written_before);
   EXPECT_EQ(test::FileNames(dir.path()),
             (std::vector<std::string>{"oto.ini", "oto.iniedit", "tableroma.txt"}));
 }
 
 TEST_F(RunFile, TheWindowsRunKeepsTheLinesAndWritesTheSameBytes) {
-  WriteBytes(config, kConfig);
+  WriteBytes(configuration, kConfiguration);
   WriteBytes(table, kTable);
   OutputList memo{u"from an earlier run"};
-  RunAliasGeneration(U16(config), kTexts, U16(table), memo);
+  RunAliasGeneration(U16(configuration), test::kExampleParameters, U16(table), memo);
   EXPECT_EQ(ReadBytes(result), kResult);
   EXPECT_EQ(memo, (OutputList{u"_あかあ.wav=- a,100,80,-300,120,40",
                               u"_あかあ.wav=あ ka,350,80,-300,120,40",
@@ -69,17 +64,17 @@ TEST_F(RunFile, TheWindowsRunKeepsTheLinesAndWritesTheSameBytes) {
 }
 
 TEST_F(RunFile, ReplacesAnEarlierResultAndGivesTheSameBytesTwice) {
-  WriteBytes(config, kConfig);
+  WriteBytes(configuration, kConfiguration);
   WriteBytes(table, kTable);
   WriteBytes(result, std::string(100000, 'o'));
-  EXPECT_EQ(RunFailure(U16(config), U16(table)), u"");
+  EXPECT_EQ(RunFailure(U16(configuration), U16(table)), u"");
   EXPECT_EQ(ReadBytes(result), kResult);
-  EXPECT_EQ(RunFailure(U16(config), U16(table)), u"");
+  EXPECT_EQ(RunFailure(U16(configuration), U16(table)), u"");
   EXPECT_EQ(ReadBytes(result), kResult);
 }
 
 TEST_F(RunFile, RelativePathsUseTheCurrentDirectory) {
-  WriteBytes(config, kConfig);
+  WriteBytes(configuration, kConfiguration);
   WriteBytes(table, kTable);
   test::CurrentDirectory here(dir.path());
   EXPECT_EQ(RunFailure(u"oto.ini", std::u16string(kDefaultTableName)), u"");
@@ -87,14 +82,14 @@ TEST_F(RunFile, RelativePathsUseTheCurrentDirectory) {
 }
 
 TEST_F(RunFile, EmptyOutputGivesAnEmptyFile) {
-  WriteBytes(config, "");
-  EXPECT_EQ(RunFailure(U16(config), U16(table)), u"");
+  WriteBytes(configuration, "");
+  EXPECT_EQ(RunFailure(U16(configuration), U16(table)), u"");
   EXPECT_EQ(ReadBytes(result), "");
 }
 
 TEST_F(RunFile, CopiedLinesNeverOpenTheTable) {
-  WriteBytes(config, "a\nb");
-  EXPECT_EQ(RunFailure(U16(config), U16(dir / "missing.txt")), u"");
+  WriteBytes(configuration, "a\nb");
+  EXPECT_EQ(RunFailure(U16(configuration), U16(dir / "missing.txt")), u"");
   EXPECT_EQ(ReadBytes(result), "a\r\nb\r\n");
 }
 
@@ -114,19 +109,19 @@ class RunFileFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(RunFileFailure, NamesTheCauseAndLeavesEverythingAsItWas) {
   test::TempDir dir;
-  const auto [config, table] = GetParam().setup(dir.path());
+  const auto [configuration, table] = GetParam().setup(dir.path());
   // An earlier result beside the configuration must survive the failed run.
-  const fs::path earlier = fs::path(config.string() + "edit");
+  const fs::path earlier = fs::path(configuration.string() + "edit");
   const bool has_earlier =
-      fs::is_directory(earlier.parent_path()) && !fs::exists(earlier) && !config.empty();
+      fs::is_directory(earlier.parent_path()) && !fs::exists(earlier) && !configuration.empty();
   if (has_earlier) WriteBytes(earlier, "earlier result\r\n");
   const auto names_before = test::FileNames(dir.path());
 
   std::u16string expected = GetParam().message;
   if (const auto at = expected.find(u'$'); at != std::u16string::npos) {
-    expected.replace(at, 1, U16(config));
+    expected.replace(at, 1, U16(configuration));
   }
-  EXPECT_EQ(RunFailure(U16(config), U16(table)), expected);
+  EXPECT_EQ(RunFailure(U16(configuration), U16(table)), expected);
   if (has_earlier) {
     EXPECT_EQ(ReadBytes(earlier), "earlier result\r\n");
   }
@@ -168,12 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 u"File not found"},
                     FailureCase{"TableMissingWhenNeeded",
-                                [](const fs::path& dir) { return WithConfig(dir, kConfig); },
+                                [](const fs::path& dir) { return WithConfig(dir, kConfiguration); },
                                 u"File not found"},
                     FailureCase{"TableIsAFolder",
                                 [](const fs::path& dir) {
                                   fs::create_directory(dir / "tableroma.txt");
-                                  return WithConfig(dir, kConfig);
+                                  return WithConfig(dir, kConfiguration);
                                 },
                                 u"File access denied"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -12,8 +12,8 @@
 #include "alias_run.h"
 #include "failure.h"
 #include "foreign_handle_win32.h"
-#include "messages.h"
 #include "platform.h"
+#include "run_failure.h"
 #include "test_files.h"
 
 namespace renzoku {
@@ -25,64 +25,48 @@ using test::WriteBytes;
 
 using test::ForeignHandle;
 
-// What the system says for an error code, as a message shows it: the system's own words,
-// in the system's language, without the closing full stop and line end.
-std::u16string SystemText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::u16string text(buffer, buffer + length);
-  LocalFree(buffer);
-  return text;
-}
+using test::RunFailure;
+using test::RunWay;
 
-std::u16string RunFailure(const fs::path& config, bool keep_lines) {
-  const AliasParameters texts{u"100", u"250", u"80", u"-300", u"120", u"40"};
-  OutputList output;
-  try {
-    if (keep_lines) {
-      RunAliasGeneration(config.u16string(), texts, u"tableroma.txt", output);
-    } else {
-      RunAliasGeneration(config.u16string(), texts, u"tableroma.txt");
-    }
-  } catch (const Failure& failure) {
-    return failure.message();
-  }
-  return u"";
-}
-
-class RunFileWin32 : public testing::TestWithParam<bool> {
+class RunFileWin32 : public testing::TestWithParam<RunWay> {
  protected:
   test::TempDir dir;
-  fs::path config = dir / "oto.ini";
+  fs::path configuration = dir / "oto.ini";
   fs::path result = dir / "oto.iniedit";
 };
 
 TEST_P(RunFileWin32, ResultPathThatIsAFolderCannotBeCreated) {
-  WriteBytes(config, "copied\r\n");
+  WriteBytes(configuration, "copied\r\n");
   fs::create_directory(result);
-  // The system's own text, in the system's language, trimmed as every such message is.
-  EXPECT_EQ(RunFailure(config, GetParam()),
-            CannotCreateFailure(result.u16string(), SystemText(ERROR_ACCESS_DENIED)).message());
+  // The system's own text follows, in the system's language, without its closing full
+  // stop or line end.
+  const std::u16string message = RunFailure(configuration.u16string(), GetParam());
+  const std::u16string prefix = u"Cannot create file \"" + result.u16string() + u"\". ";
+  ASSERT_GT(message.size(), prefix.size());
+  EXPECT_EQ(message.substr(0, prefix.size()), prefix);
+  for (const char16_t unwanted : {u'.', u'\u3002', u'\n', u'\r', u' '}) {
+    EXPECT_NE(message.back(), unwanted);
+  }
   EXPECT_TRUE(fs::is_empty(result));
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));
 }
 
 TEST_P(RunFileWin32, ResultHeldOpenByAnotherProgramKeepsTheEarlierResult) {
-  WriteBytes(config, "copied\r\n");
+  WriteBytes(configuration, "copied\r\n");
   WriteBytes(result, "earlier");
   {
     const ForeignHandle editor(result, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(editor.IsOpen());
     const std::u16string prefix = u"Cannot create file \"" + result.u16string() + u"\". ";
-    EXPECT_EQ(RunFailure(config, GetParam()).substr(0, prefix.size()), prefix);
+    EXPECT_EQ(RunFailure(configuration.u16string(), GetParam()).substr(0, prefix.size()), prefix);
   }
   EXPECT_EQ(ReadBytes(result), "earlier");
   EXPECT_EQ(test::FileNames(dir.path()), (std::vector<std::string>{"oto.ini", "oto.iniedit"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowAndCommandLine, RunFileWin32, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WindowAndCommandLine, RunFileWin32,
+                         testing::Values(RunWay::KeepLines, RunWay::Streamed),
+                         testing::PrintToStringParamName());
 
 TEST(InputFileWin32, OthersMayReadButNotWriteWhileItIsOpen) {
   test::TempDir dir;

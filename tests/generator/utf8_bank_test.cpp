@@ -76,7 +76,7 @@ class Utf8Bank : public testing::Test {
 
 TEST_F(Utf8Bank, EveryEncodingOfBankAndTableGivesTheSameAliasesInTheBanksEncoding) {
   OutputList expected;
-  for (const auto& line : kResultLines) expected.push_back(platform::FromUtf8(line));
+  for (const auto& line : kResultLines) expected.Add(platform::FromUtf8(line));
   for (const auto config_stored : {Stored::Cp932, Stored::Utf8, Stored::Utf8WithMark}) {
     for (const auto table_stored : {Stored::Cp932, Stored::Utf8, Stored::Utf8WithMark}) {
       SCOPED_TRACE(std::string("bank in ") + NameOf(config_stored) + ", table in " +

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "alias_run.h"
 
 namespace renzoku::test {
 
@@ -8,7 +11,20 @@ namespace renzoku::test {
 // "_あかあ.wav=,,,,," and a configured line (ending in LF alone), the table "あ=a", "か=ka",
 // and the result for start offset 100, increment 250, consonant 80, cutoff -300,
 // preutterance 120 and overlap 40.
-inline const std::string kExampleConfig =
+inline const AliasParameters kExampleParameters{
+    .start_offset = u"100",
+    .offset_increment = u"250",
+    .consonant = u"80",
+    .cutoff = u"-300",
+    .preutterance = u"120",
+    .overlap = u"40",
+};
+// The same values as renzoku-cli takes them.
+inline const std::vector<std::string> kExampleArguments{
+    "--start-offset=100", "--increment=250",    "--consonant=80",
+    "--cutoff=-300",      "--preutterance=120", "--overlap=40",
+};
+inline const std::string kExampleConfiguration =
     "_\x82\xa0\x82\xa9\x82\xa0.wav=,,,,,\r\nkeep.wav=k,1,2,3,4,5\n";
 inline const std::string kExampleTable = "\x82\xa0=a\r\n\x82\xa9=ka\r\n";
 inline const std::string kExampleResult =
