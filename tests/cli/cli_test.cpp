@@ -129,6 +129,37 @@ TEST_F(Cli, DryRunPrintsUtf8AndWritesNothing) {
   EXPECT_FALSE(fs::exists(dir / "oto.iniedit"));
 }
 
+// The aliases UTAU and OpenUtau look up, for one pitch of a bank; the window and the
+// default stay as they were.
+TEST_F(Cli, AliasOptionsReachTheResult) {
+  WriteBytes(dir / "oto.ini", test::Cp932Lines({"_あかあ.wav=,,,,,", "_か.wav=,,,,,"}));
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args(
+      {"--alias-style=vowel-kana", "--suffix=A3", "--duplicates=number", "--ending=R", "oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), test::Cp932Lines({
+                                                "_あかあ.wav=- あA3,100,80,-300,120,40",
+                                                "_あかあ.wav=a かA3,350,80,-300,120,40",
+                                                "_あかあ.wav=a あA3,600,80,-300,120,40",
+                                                "_あかあ.wav=a RA3,850,80,-300,120,40",
+                                                "_か.wav=- かA3,100,80,-300,120,40",
+                                                "_か.wav=a R2A3,350,80,-300,120,40",
+                                            }));
+}
+
+TEST_F(Cli, AWrongStyleOrDuplicatesModeIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--alias-style=vowel", "--alias-style: vowel not in {kana-romaji,vowel-kana,vowel-romaji}"},
+      {"--duplicates=twice", "--duplicates: twice not in {drop,keep,number}"},
+  };
+  for (const auto& [option, message] : cases) {
+    SCOPED_TRACE(option);
+    const auto result = Run(Args({option, "oto.ini"}));
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+  }
+}
+
 TEST_F(Cli, UsageErrorsExitWithTwoAndTheUsage) {
   const std::vector<std::string> cases[] = {
       {"oto.ini"},
@@ -151,7 +182,8 @@ TEST_F(Cli, HelpExplainsEveryOptionWithAnExample) {
   EXPECT_EQ(result.exit_code, 0);
   for (const char* text :
        {"--start-offset", "--increment", "--consonant", "--cutoff", "--preutterance", "--overlap",
-        "--table", "--dry-run", "CONFIG", "Example:", "oto.iniedit"}) {
+        "--table", "--alias-style", "--suffix", "--duplicates", "--ending", "--dry-run", "CONFIG",
+        "Example:", "oto.iniedit", "a かA3", "a か2A3", "a R"}) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
 }
