@@ -10,19 +10,6 @@ std::u16string_view EndingVowel(std::u16string_view romaji) {
              : last;
 }
 
-std::u16string_view AliasContext(AliasStyle style, const SyllableTable::Entry* previous) {
-  if (previous == nullptr) return u"-";
-  if (style == AliasStyle::KanaRomaji) {
-    return std::u16string_view(previous->key).substr(previous->key.size() - 1);
-  }
-  const std::u16string_view vowel = EndingVowel(previous->value);
-  return vowel.empty() ? u"-" : vowel;
-}
-
-std::u16string_view AliasSyllable(AliasStyle style, const SyllableTable::Entry& syllable) {
-  return style == AliasStyle::VowelKana ? syllable.key : syllable.value;
-}
-
 void AliasRegister::NoteCopiedLine(std::u16string_view line) {
   if (duplicates_ == Duplicates::Keep) return;
   const std::size_t equals = line.find(u'=');
@@ -31,29 +18,28 @@ void AliasRegister::NoteCopiedLine(std::u16string_view line) {
   held_.emplace(fields.substr(0, fields.find(u',')));
 }
 
-bool AliasRegister::Admit(std::u16string& alias) {
-  if (duplicates_ == Duplicates::Keep) {
-    alias += suffix_;
-    return true;
-  }
-  candidate_ = alias + suffix_;
+bool AliasRegister::AdmitOnce(std::u16string& line, std::size_t alias_start) {
+  const std::u16string_view alias = std::u16string_view(line).substr(alias_start);
+  candidate_.assign(alias);
+  candidate_ += suffix_;
   if (held_.insert(candidate_).second) {
-    alias = candidate_;
+    line += suffix_;
     return true;
   }
   if (duplicates_ == Duplicates::Drop) return false;
   // The number goes before the suffix: UTAU appends a pitch's suffix to the alias a note
   // asks for, so "a か2" must read "a か2A3" to be found in that pitch.
-  unsigned& number = next_number_.try_emplace(alias, 2).first->second;
+  unsigned& number = next_number_.try_emplace(std::u16string(alias), 2).first->second;
   for (;; ++number) {
     const std::string digits = std::to_string(number);
-    candidate_ = alias;
+    candidate_.assign(alias);
     candidate_.append(digits.begin(), digits.end());
     candidate_ += suffix_;
     if (held_.insert(candidate_).second) break;
   }
   ++number;
-  alias = candidate_;
+  line.resize(alias_start);
+  line += candidate_;
   return true;
 }
 

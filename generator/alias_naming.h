@@ -46,10 +46,20 @@ std::u16string_view EndingVowel(std::u16string_view romaji);
 // What stands before the space of an alias: "-" at the start of a recording (`previous` is
 // null), else the last kana of the syllable before (KanaRomaji) or its vowel. A syllable
 // whose vowel is unknown gives "-" too, the alias UTAU and OpenUtau fall back to.
-std::u16string_view AliasContext(AliasStyle style, const SyllableTable::Entry* previous);
+// Inline, like the two below: they run for every alias of a run.
+inline std::u16string_view AliasContext(AliasStyle style, const SyllableTable::Entry* previous) {
+  if (previous == nullptr) return u"-";
+  if (style == AliasStyle::KanaRomaji) {
+    return std::u16string_view(previous->key).substr(previous->key.size() - 1);
+  }
+  const std::u16string_view vowel = EndingVowel(previous->value);
+  return vowel.empty() ? u"-" : vowel;
+}
 
 // What stands after the space: the syllable's romaji, or its kana as the name spells them.
-std::u16string_view AliasSyllable(AliasStyle style, const SyllableTable::Entry& syllable);
+inline std::u16string_view AliasSyllable(AliasStyle style, const SyllableTable::Entry& syllable) {
+  return style == AliasStyle::VowelKana ? syllable.key : syllable.value;
+}
 
 // The aliases a file holds so far, to drop or number a repeat. Configured lines count with
 // the text between their first "=" and the first "," after it.
@@ -60,11 +70,18 @@ class AliasRegister {
 
   // Notes the alias of a line that is copied as it is.
   void NoteCopiedLine(std::u16string_view line);
-  // Turns `alias` (context, space, syllable) into the alias to write, suffix and any
-  // number added, and notes it; false when it is to be left out.
-  bool Admit(std::u16string& alias);
+  // Turns the alias that `line` holds from `alias_start` on (context, space, syllable)
+  // into the alias to write, suffix and any number added, and notes it; false when the
+  // line is to be left out. Inline: it runs for every alias of a run.
+  bool Admit(std::u16string& line, std::size_t alias_start) {
+    if (duplicates_ != Duplicates::Keep) return AdmitOnce(line, alias_start);
+    line += suffix_;
+    return true;
+  }
 
  private:
+  bool AdmitOnce(std::u16string& line, std::size_t alias_start);
+
   Duplicates duplicates_;
   std::u16string suffix_;
   std::unordered_set<std::u16string> held_;

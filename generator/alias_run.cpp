@@ -83,12 +83,11 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
 
 void AliasGenerator::AddAliasLine(std::u16string_view prefix, std::u16string_view context,
                                   std::u16string_view syllable, std::int32_t offset) {
-  alias_.assign(context);
-  alias_ += u' ';
-  alias_ += syllable;
-  if (!aliases_.Admit(alias_)) return;
   alias_line_.assign(prefix);
-  alias_line_ += alias_;
+  alias_line_ += context;
+  alias_line_ += u' ';
+  alias_line_ += syllable;
+  if (!aliases_.Admit(alias_line_, prefix.size())) return;
   alias_line_ += u',';
   AppendDecimal(alias_line_, offset);
   for (const std::u16string* text : {&parameters_.consonant, &parameters_.cutoff,

@@ -62,7 +62,6 @@ class AliasGenerator {
   AliasRegister aliases_;
   // Reused from line to line, so that a run allocates almost nothing per line.
   std::u16string line_;
-  std::u16string alias_;
   std::u16string alias_line_;
 };
 
