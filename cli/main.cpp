@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,38 @@ constexpr const char* kFooter = R"(Example:
               --preutterance=250 --overlap=80 oto.ini
 reads oto.ini and writes oto.iniedit beside it, with the syllable table from the
 current directory. Give several files (e.g. */oto.ini) to set up every pitch of a bank at once.
+
+The aliases of the 7-mora line _さしすせそさん.wav=,,,,, in each style (offsets 500 to 2750):
+  kana-romaji:   - sa  さ shi  し su  す se  せ so  そ sa  さ n
+  vowel-kana:    - さ  a し  i す  u せ  e そ  o さ  a ん
+  vowel-romaji:  - sa  a shi  i su  u se  e so  o sa  a n
+and with --alias-style=vowel-kana --suffix=A3 --ending=R:
+                 - さA3  a しA3  i すA3  u せA3  e そA3  o さA3  a んA3  n RA3
+vowel-kana and vowel-romaji are the aliases UTAU's VCV conversion and OpenUtau's Japanese
+VCV phonemizer look up. The vowel is the last letter of the previous syllable's value in
+the table (a, i, u, e, o, or n for ん); a value that ends otherwise gives "-".
 Exit status: 0 when every file was done, 1 when a file failed, 2 for a usage error.)";
 
 struct Arguments {
   std::string start_offset, increment, consonant, cutoff, preutterance, overlap;
   std::string table = renzoku::platform::ToUtf8(renzoku::kDefaultTableName);
+  std::string style = "kana-romaji";
+  std::string suffix;
+  std::string duplicates = "keep";
+  std::string ending;
   bool dry_run = false;
   std::vector<std::string> configurations;
+};
+
+const std::map<std::string, renzoku::AliasStyle> kStyles{
+    {"kana-romaji", renzoku::AliasStyle::KanaRomaji},
+    {"vowel-kana", renzoku::AliasStyle::VowelKana},
+    {"vowel-romaji", renzoku::AliasStyle::VowelRomaji},
+};
+const std::map<std::string, renzoku::Duplicates> kDuplicates{
+    {"keep", renzoku::Duplicates::Keep},
+    {"drop", renzoku::Duplicates::Drop},
+    {"number", renzoku::Duplicates::Number},
 };
 
 void PrintLines(const renzoku::OutputList& lines) {
@@ -71,6 +97,24 @@ int main(int argc, char** argv) {
       ->expected(0, 1);
   app.add_option("--table", args.table,
                  "Syllable table (default: " + args.table + " in the current directory)");
+  app.add_option("--alias-style", args.style,
+                 "How an alias names the sound before its syllable and the syllable:\n"
+                 "kana-romaji (default, \"か sa\"), vowel-kana (\"a さ\"), vowel-romaji (\"a sa\")")
+      ->check(CLI::IsMember(kStyles))
+      ->option_text("STYLE");
+  app.add_option("--suffix", args.suffix,
+                 "Appended to every generated alias, e.g. the pitch of this folder:\n"
+                 "--suffix=A3 gives \"a かA3\"")
+      ->option_text("TEXT");
+  app.add_option("--duplicates", args.duplicates,
+                 "A generated alias the file already holds above it: keep (default), drop,\n"
+                 "or number (\"a か2\", \"a か3\", before any suffix: \"a か2A3\")")
+      ->check(CLI::IsMember(kDuplicates))
+      ->option_text("MODE");
+  app.add_option("--ending", args.ending,
+                 "After each recording's last syllable, one more alias at the next beat: its\n"
+                 "vowel (its last kana in kana-romaji) and TEXT, e.g. --ending=R gives \"a R\"")
+      ->option_text("TEXT");
   app.add_flag("--dry-run", args.dry_run,
                "Print the result lines (UTF-8) instead of writing the result files");
   app.add_option("CONFIG", args.configurations, "oto files to set up (e.g. oto.ini or */oto.ini)")
@@ -101,16 +145,22 @@ int main(int argc, char** argv) {
       .overlap = FromUtf8(args.overlap),
   };
   const std::u16string table = FromUtf8(args.table);
+  const renzoku::AliasOptions options{
+      .style = kStyles.at(args.style),
+      .suffix = FromUtf8(args.suffix),
+      .duplicates = kDuplicates.at(args.duplicates),
+      .ending = FromUtf8(args.ending),
+  };
 
   int status = 0;
   for (const auto& configuration : args.configurations) {
     try {
       if (args.dry_run) {
         renzoku::OutputList output;
-        renzoku::GenerateLines(FromUtf8(configuration), parameters, table, output);
+        renzoku::GenerateLines(FromUtf8(configuration), parameters, table, output, options);
         PrintLines(output);
       } else {
-        renzoku::RunAliasGeneration(FromUtf8(configuration), parameters, table);
+        renzoku::RunAliasGeneration(FromUtf8(configuration), parameters, table, options);
       }
     } catch (const renzoku::Failure& failure) {
       renzoku::cli::Write(renzoku::cli::Stream::Error,

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "result_writer.h"
+#include "text_input.h"
 
 namespace renzoku {
 namespace {
@@ -32,13 +33,18 @@ void FailWhenMemoryRunsOut(Steps&& steps) {
 }  // namespace
 
 AliasGenerator::AliasGenerator(const AliasParameters& parameters, TableLoader load_table,
-                               LineSink& output)
-    : parameters_(parameters), load_table_(std::move(load_table)), output_(output) {}
+                               LineSink& output, AliasOptions options)
+    : parameters_(parameters),
+      load_table_(std::move(load_table)),
+      output_(output),
+      options_(std::move(options)),
+      aliases_(options_.duplicates, options_.suffix) {}
 
 void AliasGenerator::ProcessConfiguration(LineReader& configuration) {
   while (configuration.Next(line_)) {
     if (line_.find(kUnconfiguredMarker) == std::u16string::npos) {
       output_.Add(line_);
+      aliases_.NoteCopiedLine(line_);
     } else {
       ExpandUnconfiguredLine(line_);
     }
@@ -52,9 +58,8 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   // The prefix runs to the first "=", which may stand inside the file name.
   const std::u16string_view prefix(line.data(), line.find(u'=') + 1);
   const std::size_t marker = line.find(kUnconfiguredMarker);
-  // What stands before the space: "-" for a recording's first alias, then the last
-  // character of the key matched before.
-  std::u16string_view previous_character = u"-";
+  // The syllable matched before, which names the sound the next alias starts from.
+  const SyllableTable::Entry* previous = nullptr;
   for (std::size_t position = 0; position < marker;) {
     // A key may run on into the marker: only the start of a match must lie in the name.
     const SyllableTable::Entry* entry = Table().Match(line, position);
@@ -62,23 +67,27 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
       ++position;
       continue;
     }
-    AddAliasLine(prefix, previous_character, entry->value, offset);
-    previous_character = std::u16string_view(entry->key).substr(entry->key.size() - 1);
+    AddAliasLine(prefix, AliasContext(options_.style, previous),
+                 AliasSyllable(options_.style, *entry), offset);
+    previous = entry;
     // The increment is read after each alias line, so a bad one fails right after the
     // first. Offsets wrap around like 32-bit two's-complement numbers.
     const auto step = static_cast<std::uint32_t>(ParseInteger(parameters_.offset_increment));
     offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + step);
     position += entry->key.size();
   }
+  if (previous != nullptr && !options_.ending.empty()) {
+    AddAliasLine(prefix, AliasContext(options_.style, previous), options_.ending, offset);
+  }
 }
 
-void AliasGenerator::AddAliasLine(std::u16string_view prefix,
-                                  std::u16string_view previous_character,
-                                  std::u16string_view table_value, std::int32_t offset) {
+void AliasGenerator::AddAliasLine(std::u16string_view prefix, std::u16string_view context,
+                                  std::u16string_view syllable, std::int32_t offset) {
   alias_line_.assign(prefix);
-  alias_line_ += previous_character;
+  alias_line_ += context;
   alias_line_ += u' ';
-  alias_line_ += table_value;
+  alias_line_ += syllable;
+  if (!aliases_.Admit(alias_line_, prefix.size())) return;
   alias_line_ += u',';
   AppendDecimal(alias_line_, offset);
   for (const std::u16string* text : {&parameters_.consonant, &parameters_.cutoff,
@@ -97,22 +106,34 @@ const SyllableTable& AliasGenerator::Table() {
   return table_;
 }
 
-void GenerateLines(const std::u16string& configuration_path, const AliasParameters& parameters,
-                   const std::u16string& table_path, LineSink& output) {
+namespace {
+
+// The table is judged on its own: a UTF-8 table serves a code page 932 bank and the other
+// way round.
+void GenerateFrom(TextInput& configuration, const AliasParameters& parameters,
+                  const std::u16string& table_path, LineSink& output, const AliasOptions& options) {
+  AliasGenerator generator(
+      parameters,
+      [&] {
+        TextInput table(table_path);
+        return SyllableTable::Read(table.lines());
+      },
+      output, options);
+  generator.ProcessConfiguration(configuration.lines());
+}
+
+}  // namespace
+
+TextEncoding GenerateLines(const std::u16string& configuration_path,
+                           const AliasParameters& parameters, const std::u16string& table_path,
+                           LineSink& output, const AliasOptions& options) {
+  TextEncoding encoding;
   FailWhenMemoryRunsOut([&] {
-    platform::CodePage code_page;
-    platform::InputFile configuration_file(configuration_path);
-    LineReader configuration(configuration_file, code_page);
-    AliasGenerator generator(
-        parameters,
-        [&] {
-          platform::InputFile table_file(table_path);
-          LineReader table_lines(table_file, code_page);
-          return SyllableTable::Read(table_lines);
-        },
-        output);
-    generator.ProcessConfiguration(configuration);
+    TextInput configuration(configuration_path);
+    encoding = configuration.encoding();
+    GenerateFrom(configuration, parameters, table_path, output, options);
   });
+  return encoding;
 }
 
 std::u16string ResultPath(const std::u16string& configuration_path) {
@@ -122,19 +143,20 @@ std::u16string ResultPath(const std::u16string& configuration_path) {
 void RunAliasGeneration(const std::u16string& configuration_path, const AliasParameters& parameters,
                         const std::u16string& table_path, OutputList& output) {
   output.clear();
-  GenerateLines(configuration_path, parameters, table_path, output);
+  const TextEncoding encoding = GenerateLines(configuration_path, parameters, table_path, output);
   FailWhenMemoryRunsOut([&] {
-    ResultWriter writer(ResultPath(configuration_path));
+    ResultWriter writer(ResultPath(configuration_path), encoding);
     for (const auto line : output) writer.Add(line);
     writer.Commit();
   });
 }
 
 void RunAliasGeneration(const std::u16string& configuration_path, const AliasParameters& parameters,
-                        const std::u16string& table_path) {
+                        const std::u16string& table_path, const AliasOptions& options) {
   FailWhenMemoryRunsOut([&] {
-    ResultWriter writer(ResultPath(configuration_path));
-    GenerateLines(configuration_path, parameters, table_path, writer);
+    TextInput configuration(configuration_path);
+    ResultWriter writer(ResultPath(configuration_path), configuration.encoding());
+    GenerateFrom(configuration, parameters, table_path, writer, options);
     writer.Commit();
   });
 }

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "alias_naming.h"
 #include "line_reader.h"
 #include "line_sink.h"
 #include "output_list.h"
 #include "syllable_table.h"
+#include "text_encoding.h"
 
 namespace renzoku {
 
@@ -37,7 +39,8 @@ class AliasGenerator {
  public:
   using TableLoader = std::function<SyllableTable()>;
 
-  AliasGenerator(const AliasParameters& parameters, TableLoader load_table, LineSink& output);
+  AliasGenerator(const AliasParameters& parameters, TableLoader load_table, LineSink& output,
+                 AliasOptions options = {});
 
   // Reads every line and hands the result to the output, in order.
   void ProcessConfiguration(LineReader& configuration);
@@ -45,8 +48,9 @@ class AliasGenerator {
  private:
   // Replaces an unconfigured line by one alias line per syllable recognised in its name.
   void ExpandUnconfiguredLine(const std::u16string& line);
-  void AddAliasLine(std::u16string_view prefix, std::u16string_view previous_character,
-                    std::u16string_view table_value, std::int32_t offset);
+  // Writes the line of one alias, context and syllable, unless it is a repeat to drop.
+  void AddAliasLine(std::u16string_view prefix, std::u16string_view context,
+                    std::u16string_view syllable, std::int32_t offset);
   const SyllableTable& Table();
 
   const AliasParameters& parameters_;
@@ -54,6 +58,8 @@ class AliasGenerator {
   bool table_loaded_ = false;
   SyllableTable table_;
   LineSink& output_;
+  AliasOptions options_;
+  AliasRegister aliases_;
   // Reused from line to line, so that a run allocates almost nothing per line.
   std::u16string line_;
   std::u16string alias_line_;
@@ -61,8 +67,10 @@ class AliasGenerator {
 
 // Reads the configuration file and hands its result lines to `output`; writes nothing.
 // The table is read from `table_path` (relative to the current directory) when needed.
-void GenerateLines(const std::u16string& configuration_path, const AliasParameters& parameters,
-                   const std::u16string& table_path, LineSink& output);
+// Gives the configuration file's encoding, in which its result is written.
+TextEncoding GenerateLines(const std::u16string& configuration_path,
+                           const AliasParameters& parameters, const std::u16string& table_path,
+                           LineSink& output, const AliasOptions& options = {});
 
 // The path of the result of a configuration file: the same path with "edit" appended.
 std::u16string ResultPath(const std::u16string& configuration_path);
@@ -75,6 +83,6 @@ void RunAliasGeneration(const std::u16string& configuration_path, const AliasPar
 // The same run without keeping the lines: they go straight to the result file, so a bank
 // of any size needs little memory. The result file is the same byte for byte.
 void RunAliasGeneration(const std::u16string& configuration_path, const AliasParameters& parameters,
-                        const std::u16string& table_path);
+                        const std::u16string& table_path, const AliasOptions& options = {});
 
 }  // namespace renzoku

@@ -16,7 +16,8 @@ namespace renzoku {
 //    text; the rest of that line is skipped through its LF, and a second Ctrl-Z met while
 //    skipping ends the file.
 //  - A file ending with a terminator gives no extra empty line; an empty file gives none.
-//  - There is no byte-order mark handling and no limit on the length of a line.
+//  - There is no limit on the length of a line. A UTF-8 byte-order mark is skipped before
+//    the reader starts (JudgeEncoding), so the reader itself never sees one.
 class LineReader {
  public:
   LineReader(ByteSource& source, platform::CodePage& code_page);

@@ -12,16 +12,18 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "text_encoding.h"
 
 namespace renzoku::platform {
 
-// Conversion between the process's ANSI code page and UTF-16. On Windows that is GetACP();
-// elsewhere code page 932 (Microsoft's Shift-JIS, the encoding of UTAU voice banks).
-// Bytes the code page cannot decode become its substitute character; characters it
-// cannot hold are written as its default character. Neither is an error.
+// Conversion between the bytes of a text file and UTF-16, in the process's ANSI code page
+// or in UTF-8. The ANSI code page is GetACP() on Windows; elsewhere code page 932
+// (Microsoft's Shift-JIS, the encoding of UTAU voice banks). Bytes the code page cannot
+// decode become its substitute character (U+FFFD for UTF-8); characters it cannot hold are
+// written as its default character. Neither is an error.
 class CodePage {
  public:
-  CodePage();
+  explicit CodePage(Charset charset = Charset::AnsiCodePage);
   ~CodePage();
   CodePage(const CodePage&) = delete;
   CodePage& operator=(const CodePage&) = delete;
@@ -53,6 +55,8 @@ class InputFile final : public ByteSource {
   InputFile& operator=(const InputFile&) = delete;
 
   std::size_t Read(char* buffer, std::size_t size) override;
+  // Moves back to the start of the same open file (a pipe cannot, and fails).
+  void Rewind() override;
 
  private:
   struct State;

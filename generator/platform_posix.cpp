@@ -41,6 +41,9 @@ class Iconv {
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
 
+  // Forgets any half-converted input of an earlier call.
+  void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
   // Converts as much as it can; returns false where the input cannot be converted
   // (in then points at the offending bytes).
   bool Convert(const char*& in, std::size_t& in_left, char*& out, std::size_t& out_left) {
@@ -75,6 +78,41 @@ void Append(Unit unit, char*& out, std::size_t& out_left) {
   out_left -= sizeof unit;
 }
 
+// UTF-16 units to UTF-8, appended; a unit that is no character (a lone surrogate)
+// becomes U+FFFD.
+void AppendUtf8(Iconv& converter, std::u16string_view text, std::string& bytes) {
+  converter.Reset();
+  const std::size_t start = bytes.size();
+  bytes.resize(start + text.size() * 3);
+  const char* in = reinterpret_cast<const char*>(text.data());
+  std::size_t in_left = text.size() * sizeof(char16_t);
+  char* out = bytes.data() + start;
+  std::size_t out_left = bytes.size() - start;
+  while (!converter.Convert(in, in_left, out, out_left)) {
+    for (const char byte : {'\xEF', '\xBF', '\xBD'}) Append(byte, out, out_left);
+    in += sizeof(char16_t);
+    in_left -= sizeof(char16_t);
+  }
+  bytes.resize(bytes.size() - out_left);
+}
+
+// UTF-8 to UTF-16 units, replacing `units`; each byte that starts no valid sequence
+// becomes U+FFFD.
+void DecodeUtf8(Iconv& converter, std::string_view text, std::u16string& units) {
+  converter.Reset();
+  units.resize(text.size());
+  const char* in = text.data();
+  std::size_t in_left = text.size();
+  char* out = reinterpret_cast<char*>(units.data());
+  std::size_t out_left = units.size() * sizeof(char16_t);
+  while (!converter.Convert(in, in_left, out, out_left)) {
+    Append(u'\uFFFD', out, out_left);
+    ++in;
+    --in_left;
+  }
+  units.resize(units.size() - out_left / sizeof(char16_t));
+}
+
 std::string NativePath(const std::u16string& path) {
   return ToUtf8(path);
 }
@@ -106,12 +144,10 @@ Failure InputFailureOf(int error, const std::u16string& path) {
   return InputFailure(InputErrorOf(error, NativePath(path)), path, error);
 }
 
-}  // namespace
-
 // iconv answers for code page 932, asked once per byte, byte pair or UTF-16 unit and kept:
 // the code page is stateless, so converting a line unit by unit gives what iconv gives for
 // the whole line, without a call into iconv for every line.
-struct CodePage::State {
+struct Cp932Tables {
   static constexpr char16_t kUnknownUnit = u'\uFFFF';  // a noncharacter: no byte decodes to it
   static constexpr std::uint32_t kUnknownBytes = 0;
 
@@ -171,20 +207,39 @@ struct CodePage::State {
   }
 };
 
-CodePage::CodePage() : state_(std::make_unique<State>()) {}
+}  // namespace
+
+// Only what the charset needs is made: the code page 932 tables are 384 KB.
+struct CodePage::State {
+  std::unique_ptr<Cp932Tables> cp932;
+  std::unique_ptr<Iconv> utf8_decoder;
+  std::unique_ptr<Iconv> utf8_encoder;
+};
+
+CodePage::CodePage(Charset charset) : state_(std::make_unique<State>()) {
+  if (charset == Charset::Utf8) {
+    state_->utf8_decoder = std::make_unique<Iconv>(kUtf16, "UTF-8");
+    state_->utf8_encoder = std::make_unique<Iconv>("UTF-8", kUtf16);
+  } else {
+    state_->cp932 = std::make_unique<Cp932Tables>();
+  }
+}
+
 CodePage::~CodePage() = default;
 
 void CodePage::Decode(std::string_view bytes, std::u16string& text) {
+  if (!state_->cp932) return DecodeUtf8(*state_->utf8_decoder, bytes, text);
+  Cp932Tables& tables = *state_->cp932;
   // Every byte or byte pair gives one UTF-16 unit.
   text.resize(bytes.size());
   std::size_t length = 0;
   for (std::size_t i = 0; i < bytes.size(); ++length) {
     const auto first = static_cast<unsigned char>(bytes[i]);
     if (IsLeadByte(first) && i + 1 < bytes.size()) {
-      text[length] = state_->Decode(first, static_cast<unsigned char>(bytes[i + 1]));
+      text[length] = tables.Decode(first, static_cast<unsigned char>(bytes[i + 1]));
       i += 2;
     } else {
-      text[length] = IsLeadByte(first) ? kSubstitute : state_->Decode(first, -1);
+      text[length] = IsLeadByte(first) ? kSubstitute : tables.Decode(first, -1);
       i += 1;
     }
   }
@@ -192,12 +247,14 @@ void CodePage::Decode(std::string_view bytes, std::u16string& text) {
 }
 
 void CodePage::Encode(std::u16string_view text, std::string& bytes) {
+  if (!state_->cp932) return AppendUtf8(*state_->utf8_encoder, text, bytes);
+  Cp932Tables& tables = *state_->cp932;
   // A code page 932 character takes at most two bytes. The cache is read through a local
   // pointer: the byte stores could otherwise alias it and force a reload for every unit.
   std::size_t length = bytes.size();
   bytes.resize(length + text.size() * 2);
   char* const out = bytes.data();
-  const std::uint32_t* const cache = state_->encoded.data();
+  const std::uint32_t* const cache = tables.encoded.data();
   for (const char16_t unit : text) {
     // Code page 932 keeps ASCII as it is, and most of a result is ASCII.
     if (unit < 0x80) {
@@ -205,7 +262,7 @@ void CodePage::Encode(std::u16string_view text, std::string& bytes) {
       continue;
     }
     std::uint32_t encoded = cache[unit];
-    if (encoded == State::kUnknownBytes) encoded = state_->Encode(unit);
+    if (encoded == Cp932Tables::kUnknownBytes) encoded = tables.Encode(unit);
     if (encoded >> 16 == 2) out[length++] = static_cast<char>(encoded >> 8);
     out[length++] = static_cast<char>(encoded);
   }
@@ -214,33 +271,15 @@ void CodePage::Encode(std::u16string_view text, std::string& bytes) {
 
 std::string ToUtf8(std::u16string_view text) {
   Iconv converter("UTF-8", kUtf16);
-  std::string bytes(text.size() * 3, '\0');
-  const char* in = reinterpret_cast<const char*>(text.data());
-  std::size_t in_left = text.size() * sizeof(char16_t);
-  char* out = bytes.data();
-  std::size_t out_left = bytes.size();
-  while (!converter.Convert(in, in_left, out, out_left)) {
-    for (const char byte : {'\xEF', '\xBF', '\xBD'}) Append(byte, out, out_left);
-    in += sizeof(char16_t);
-    in_left -= sizeof(char16_t);
-  }
-  bytes.resize(bytes.size() - out_left);
+  std::string bytes;
+  AppendUtf8(converter, text, bytes);
   return bytes;
 }
 
 std::u16string FromUtf8(std::string_view text) {
   Iconv converter(kUtf16, "UTF-8");
-  std::u16string units(text.size(), u'\0');
-  const char* in = text.data();
-  std::size_t in_left = text.size();
-  char* out = reinterpret_cast<char*>(units.data());
-  std::size_t out_left = units.size() * sizeof(char16_t);
-  while (!converter.Convert(in, in_left, out, out_left)) {
-    Append(u'\uFFFD', out, out_left);
-    ++in;
-    --in_left;
-  }
-  units.resize(units.size() - out_left / sizeof(char16_t));
+  std::u16string units;
+  DecodeUtf8(converter, text, units);
   return units;
 }
 
@@ -273,6 +312,10 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) throw InputFailureOf(errno, state_->path);
   }
+}
+
+void InputFile::Rewind() {
+  if (::lseek(state_->fd, 0, SEEK_SET) != 0) throw InputFailureOf(errno, state_->path);
 }
 
 struct NewFile::State {

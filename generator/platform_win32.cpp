@@ -148,10 +148,11 @@ constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 }  // namespace
 
 struct CodePage::State {
-  UINT code_page = GetACP();
+  UINT code_page;
 };
 
-CodePage::CodePage() : state_(std::make_unique<State>()) {}
+CodePage::CodePage(Charset charset)
+    : state_(std::make_unique<State>(State{charset == Charset::Utf8 ? CP_UTF8 : GetACP()})) {}
 CodePage::~CodePage() = default;
 
 void CodePage::Decode(std::string_view bytes, std::u16string& text) {
@@ -209,6 +210,13 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     throw InputFailureOf(GetLastError(), state_->path);
   }
   return count;
+}
+
+void InputFile::Rewind() {
+  const LARGE_INTEGER start{};
+  if (!SetFilePointerEx(state_->file.get(), start, nullptr, FILE_BEGIN)) {
+    throw InputFailureOf(GetLastError(), state_->path);
+  }
 }
 
 struct NewFile::State {

@@ -7,7 +7,10 @@ constexpr std::size_t kWriteChunkBytes = 1 << 20;
 
 }  // namespace
 
-ResultWriter::ResultWriter(const std::u16string& path) : path_(path) {}
+ResultWriter::ResultWriter(const std::u16string& path, TextEncoding encoding)
+    : path_(path), code_page_(encoding.charset) {
+  if (encoding.byte_order_mark) bytes_ = kUtf8ByteOrderMark;
+}
 
 void ResultWriter::Open() {
   try {

@@ -45,6 +45,22 @@ TEST_F(Cli, SetsUpAFileWithTheTableOfTheCurrentDirectory) {
   EXPECT_EQ(ReadBytes(dir / "oto.ini"), kConfiguration);
 }
 
+// OpenUtau keeps many banks in UTF-8: the result stays UTF-8, with the aliases that the
+// same bank in code page 932 gives.
+TEST_F(Cli, Utf8BankGivesTheSameAliasesInUtf8) {
+  const std::string bank = "_あかあ.wav=,,,,,\r\nkeep.wav=k,1,2,3,4,5\n";
+  WriteBytes(dir / "oto.ini", bank);
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args({"oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadBytes(dir / "oto.iniedit"),
+            "_あかあ.wav=- a,100,80,-300,120,40\r\n"
+            "_あかあ.wav=あ ka,350,80,-300,120,40\r\n"
+            "_あかあ.wav=か a,600,80,-300,120,40\r\n"
+            "keep.wav=k,1,2,3,4,5\r\n");
+  EXPECT_EQ(ReadBytes(dir / "oto.ini"), bank);
+}
+
 TEST_F(Cli, TableOptionNamesAnotherTable) {
   fs::create_directory(dir / "bank");
   WriteBytes(dir / "bank" / "oto.ini", kConfiguration);
@@ -113,6 +129,37 @@ TEST_F(Cli, DryRunPrintsUtf8AndWritesNothing) {
   EXPECT_FALSE(fs::exists(dir / "oto.iniedit"));
 }
 
+// The aliases UTAU and OpenUtau look up, for one pitch of a bank; the window and the
+// default stay as they were.
+TEST_F(Cli, AliasOptionsReachTheResult) {
+  WriteBytes(dir / "oto.ini", test::Cp932Lines({"_あかあ.wav=,,,,,", "_か.wav=,,,,,"}));
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args(
+      {"--alias-style=vowel-kana", "--suffix=A3", "--duplicates=number", "--ending=R", "oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadBytes(dir / "oto.iniedit"), test::Cp932Lines({
+                                                "_あかあ.wav=- あA3,100,80,-300,120,40",
+                                                "_あかあ.wav=a かA3,350,80,-300,120,40",
+                                                "_あかあ.wav=a あA3,600,80,-300,120,40",
+                                                "_あかあ.wav=a RA3,850,80,-300,120,40",
+                                                "_か.wav=- かA3,100,80,-300,120,40",
+                                                "_か.wav=a R2A3,350,80,-300,120,40",
+                                            }));
+}
+
+TEST_F(Cli, AWrongStyleOrDuplicatesModeIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--alias-style=vowel", "--alias-style: vowel not in {kana-romaji,vowel-kana,vowel-romaji}"},
+      {"--duplicates=twice", "--duplicates: twice not in {drop,keep,number}"},
+  };
+  for (const auto& [option, message] : cases) {
+    SCOPED_TRACE(option);
+    const auto result = Run(Args({option, "oto.ini"}));
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+  }
+}
+
 TEST_F(Cli, UsageErrorsExitWithTwoAndTheUsage) {
   const std::vector<std::string> cases[] = {
       {"oto.ini"},
@@ -135,7 +182,8 @@ TEST_F(Cli, HelpExplainsEveryOptionWithAnExample) {
   EXPECT_EQ(result.exit_code, 0);
   for (const char* text :
        {"--start-offset", "--increment", "--consonant", "--cutoff", "--preutterance", "--overlap",
-        "--table", "--dry-run", "CONFIG", "Example:", "oto.iniedit"}) {
+        "--table", "--alias-style", "--suffix", "--duplicates", "--ending", "--dry-run", "CONFIG",
+        "Example:", "oto.iniedit", "a かA3", "a か2A3", "a R"}) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
 }

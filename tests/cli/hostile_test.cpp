@@ -349,6 +349,30 @@ TEST_F(Hostile, LargeMillionLinesOfRandomBytes) {
   EXPECT_EQ(lines, 1'000'000u);
 }
 
+// The whole file decides: UTF-8 for its first megabytes and code page 932 after is read
+// in code page 932 from its first byte, as every bank was before UTF-8 banks were read.
+TEST_F(Hostile, LargeFileValidUtf8ForTwoMegabytesAndNotAfter) {
+  std::string utf8 = Repeated("\xe3\x81\x82.wav=\xe3\x81\x82,1,2,3,4,5\r\n", 2 << 20);
+  utf8.resize(utf8.rfind("\r\n") + 2);
+  WriteBytes(dir / "oto.ini", utf8 + kUnconfigured);
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const std::string result = ExpectResult();
+  ASSERT_TRUE(result.ends_with("\r\n" + kAliases));
+  // Read as UTF-8, the copied lines would come back as they were.
+  EXPECT_FALSE(result.starts_with(utf8.substr(0, 100)));
+}
+
+// A file that is UTF-8 to its last byte keeps every byte of its copied lines, characters
+// that code page 932 cannot hold included.
+TEST_F(Hostile, LargeUtf8FileOfTwoMegabytesIsCopiedByteForByte) {
+  const std::string utf8 = Repeated("\xe3\x81\x82.wav=\xf0\x9f\x8e\xa4,1,2,3,4,5\r\n", 2 << 20);
+  const std::string line_start = utf8.substr(0, utf8.rfind("\r\n") + 2);
+  WriteBytes(dir / "oto.ini", "\xef\xbb\xbf" + line_start + "_\xe3\x81\x82.wav=,,,,,\r\n");
+  WriteBytes(dir / "tableroma.txt", kTable);
+  EXPECT_TRUE(ExpectResult() ==
+              "\xef\xbb\xbf" + line_start + "_\xe3\x81\x82.wav=- a,100,80,-300,120,40\r\n");
+}
+
 TEST_F(Hostile, LargeFileOfNulBytesIsOneLine) {
   const std::string nuls(8 << 20, '\0');
   WriteBytes(dir / "oto.ini", nuls);

@@ -1,8 +1,10 @@
 // A whole run in memory: six arbitrary parameter texts, arbitrary table bytes and
 // arbitrary configuration bytes go through the generator exactly as a run from files does
-// (the table read through LineReader when first needed), and the output list is encoded
-// as the result file would be. Only the integer failure may end such a run; the table is
-// read at most once; and the result, read back, has one line per line of the output list.
+// (each file's encoding judged on its own, the table read through LineReader when first
+// needed), and the output list is encoded as the result file would be, in the encoding of
+// the configuration. Only the integer failure may end such a run; the table is read at
+// most once; the result, read back, has one line per line of the output list; and the
+// result of a UTF-8 configuration is judged UTF-8 again (unless it is all ASCII).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -17,6 +19,7 @@
 #include "line_reader.h"
 #include "platform.h"
 #include "syllable_table.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -26,9 +29,25 @@ bool EndsLines(const std::u16string& text) {
   return text.find_first_of(u"\r\n\x1a") != std::u16string::npos;
 }
 
-std::size_t LinesReadBack(const std::string& bytes, CodePage& code_page) {
+// One code page of each kind for the whole fuzzing process: it only caches the conversion
+// of each unit, and a fresh one per input would spend most of the time filling that cache.
+CodePage& CodePageFor(renzoku::Charset charset) {
+  static CodePage ansi;
+  static CodePage utf8(renzoku::Charset::Utf8);
+  return charset == renzoku::Charset::Utf8 ? utf8 : ansi;
+}
+
+std::size_t LinesReadBack(const std::string& bytes, renzoku::TextEncoding encoding) {
   renzoku::MemorySource source(bytes);
-  renzoku::LineReader reader(source, code_page);
+  const bool non_ascii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+  const renzoku::TextEncoding judged = renzoku::JudgeEncoding(source);
+  // (Only the charset: a line that starts with U+FEFF, first in the result after the lines
+  // above it vanished, reads back as a mark.)
+  if (encoding.charset == renzoku::Charset::Utf8 && non_ascii &&
+      judged.charset != encoding.charset) {
+    std::abort();
+  }
+  renzoku::LineReader reader(source, CodePageFor(judged.charset));
   std::size_t count = 0;
   for (std::u16string line; reader.Next(line);) ++count;
   return count;
@@ -47,17 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string table_bytes = provider.ConsumeRandomLengthString();
   const std::string configuration_bytes = provider.ConsumeRemainingBytesAsString();
 
-  // One code page for the whole fuzzing process: it only caches the conversion of each
-  // unit, and a fresh one per input would spend most of the time filling that cache.
-  static CodePage code_page;
   int table_reads = 0;
   const auto load_table = [&] {
     ++table_reads;
     renzoku::MemorySource source(table_bytes);
-    renzoku::LineReader lines(source, code_page);
+    const renzoku::TextEncoding encoding = renzoku::JudgeEncoding(source);
+    renzoku::LineReader lines(source, CodePageFor(encoding.charset));
     return renzoku::SyllableTable::Read(lines);
   };
   renzoku::MemorySource configuration_source(configuration_bytes);
+  const renzoku::TextEncoding encoding = renzoku::JudgeEncoding(configuration_source);
+  CodePage& code_page = CodePageFor(encoding.charset);
   renzoku::LineReader configuration(configuration_source, code_page);
   renzoku::OutputList output;
   renzoku::AliasGenerator generator(parameters, load_table, output);
@@ -69,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (table_reads > 1) std::abort();
 
-  std::string bytes;
+  std::string bytes(encoding.byte_order_mark ? renzoku::kUtf8ByteOrderMark : "");
   std::u16string chunk;
   for (const auto& line : output) {
     chunk = line;
@@ -80,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool texts_break_lines = EndsLines(parameters.consonant) || EndsLines(parameters.cutoff) ||
                                  EndsLines(parameters.preutterance) ||
                                  EndsLines(parameters.overlap);
-  if (!texts_break_lines && LinesReadBack(bytes, code_page) != output.size()) std::abort();
+  if (!texts_break_lines && LinesReadBack(bytes, encoding) != output.size()) std::abort();
   return 0;
 }

@@ -27,6 +27,7 @@ class PieceSource final : public renzoku::ByteSource {
     rest_.remove_prefix(count);
     return count;
   }
+  void Rewind() override { std::abort(); }
 
  private:
   std::string_view rest_;

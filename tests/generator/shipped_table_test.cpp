@@ -64,6 +64,11 @@ TEST(ShippedTable, IsStoredWithCrLfLineEnds) {
   }
 }
 
+// Banks give katakana ン different meanings, so the table leaves it to the bank's own line.
+TEST(ShippedTable, HasNoLineForKatakanaN) {
+  EXPECT_EQ(ShippedTable().Match(u"ン.wav=,,,,,", 0), nullptr);
+}
+
 struct Syllable {
   std::u16string kana;
   std::u16string romaji;
@@ -85,7 +90,7 @@ TEST_P(VcvListSyllable, IsRecognisedWholeWithItsRomaji) {
   EXPECT_EQ(Utf8(entry->value), Utf8(romaji));
 }
 
-// The syllables of the usual 7-mora VCV recording lists.
+// The syllables of the usual 8-, 7- and 5-mora VCV recording lists and their extended rows.
 // clang-format off
 const Syllable kVcvList[] = {
     // Plain.
@@ -129,6 +134,14 @@ const Syllable kVcvList[] = {
     {u"てぃ", u"ti"},  {u"でぃ", u"di"},  {u"とぅ", u"tu"},  {u"どぅ", u"du"},
     {u"ふぁ", u"fa"},  {u"ふぃ", u"fi"},  {u"ふぇ", u"fe"},  {u"ふぉ", u"fo"},
     {u"ヴぁ", u"va"},  {u"ヴぃ", u"vi"},  {u"ヴぇ", u"ve"},  {u"ヴぉ", u"vo"},
+    // Extended rows: one alias each, never kana by kana.
+    {u"づぁ", u"dza"}, {u"づぃ", u"dzi"}, {u"づぇ", u"dze"}, {u"づぉ", u"dzo"},
+    {u"でゃ", u"dya"}, {u"でょ", u"dyo"},
+    {u"でぃぇ", u"dye"}, {u"ヴぃぇ", u"vye"},
+    {u"ヴゃ", u"vya"}, {u"ヴょ", u"vyo"},
+    // The nasal g, written in katakana inside hiragana lists.
+    {u"ガ", u"nga"},   {u"ギ", u"ngi"},   {u"グ", u"ngu"},   {u"ゲ", u"nge"},   {u"ゴ", u"ngo"},
+    {u"グァ", u"ngwa"}, {u"グィ", u"ngwi"}, {u"グゥ", u"ngwu"}, {u"グェ", u"ngwe"}, {u"グォ", u"ngwo"},
 };
 // clang-format on
 

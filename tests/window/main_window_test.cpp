@@ -367,6 +367,34 @@ TEST(MainWindow, RunsWithTheValuesOfTheBoxes) {
   }
 }
 
+// A bank kept in UTF-8, with the byte-order mark some editors write, gives the aliases of
+// the same bank in code page 932, written back in UTF-8 after the mark.
+TEST(MainWindow, RunsAUtf8BankInUtf8) {
+  Scene scene;
+  WriteBytes(scene.bank / "tableroma.txt", "あ=a\r\nか=ka\r\n");
+  WriteBytes(scene.bank / "oto.ini",
+             "\xef\xbb\xbf_あかあ.wav=,,,,,\r\n_い.wav=い,10,20,30,40,50\r\n");
+  scene.view.answers = {scene.InBank("oto.ini")};
+  scene.window.BrowseClicked();
+  const AliasParameters& example = test::kExampleParameters;
+  scene.view.texts[Box::StartOffset] = example.start_offset;
+  scene.view.texts[Box::OffsetIncrement] = example.offset_increment;
+  scene.view.texts[Box::Consonant] = example.consonant;
+  scene.view.texts[Box::Cutoff] = example.cutoff;
+  scene.view.texts[Box::Preutterance] = example.preutterance;
+  scene.view.texts[Box::Overlap] = example.overlap;
+
+  scene.window.AliasClicked();
+
+  EXPECT_EQ(scene.view.messages, std::vector<std::u16string>{});
+  EXPECT_EQ(ReadBytes(scene.bank / "oto.iniedit"),
+            "\xef\xbb\xbf"
+            "_あかあ.wav=- a,100,80,-300,120,40\r\n"
+            "_あかあ.wav=あ ka,350,80,-300,120,40\r\n"
+            "_あかあ.wav=か a,600,80,-300,120,40\r\n"
+            "_い.wav=い,10,20,30,40,50\r\n");
+}
+
 // Whatever a handler throws ends it and is shown once with the full-stop rule; nothing
 // leaves the handler, and the window goes on.
 TEST(MainWindow, ShowsEveryFailureAndGoesOn) {
