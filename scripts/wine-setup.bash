@@ -110,13 +110,15 @@ REG
     'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
     /v 'MS Sans Serif' /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f >/dev/null </dev/null
 
-  # The desktop that wineboot started does not read the settings again: a server of this
-  # script's own starts anew, and wineboot starts Wine's background processes and the
-  # desktop with them, away from the output of the programs that run later.
+  # The desktop that wineboot started does not read the settings again, and a desktop ends
+  # a few seconds after its last window: each test would wait for a new one. A server of
+  # this script's own starts anew, with Wine's background processes and one desktop that
+  # stays until wine_stop, all away from the output of the programs that run later.
   if [ "${wine_server_ours:-0}" -eq 1 ]; then
     wineserver --kill >/dev/null 2>&1 || true
     wineserver --wait >/dev/null 2>&1 || true
     wineserver --persistent >/dev/null 2>&1 </dev/null
     "${wine_env[@]}" wineboot >/dev/null 2>&1 </dev/null
+    "${wine_env[@]}" wine explorer /desktop=Default,800x600 >/dev/null 2>&1 </dev/null &
   fi
 }
