@@ -55,6 +55,14 @@ Failure UnexpectedFailure() {
   return Failure(u"Unexpected failure");
 }
 
+Failure FileDialogFailure(unsigned long code) {
+  return Failure(u"Cannot open the file dialog (error " + Ascii(std::to_string(code)) + u")");
+}
+
+Failure CannotCreateWindowFailure(unsigned long code) {
+  return Failure(u"Cannot create the window (error " + Ascii(std::to_string(code)) + u")");
+}
+
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
 }

@@ -33,6 +33,12 @@ Failure SelectFileFirstFailure();
 // "Unexpected failure": a failure that carries no message of its own.
 Failure UnexpectedFailure();
 
+// "Cannot open the file dialog (error CODE)": the system's file dialog failed to open.
+Failure FileDialogFailure(unsigned long code);
+
+// "Cannot create the window (error CODE)": the system refused the window or a control.
+Failure CannotCreateWindowFailure(unsigned long code);
+
 // "''TEXT'' is not a valid integer value".
 Failure IntegerFailure(std::u16string_view text);
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "failure.h"
+#include "messages.h"
 
 namespace renzoku::win32 {
 namespace {
@@ -14,7 +14,14 @@ namespace {
 constexpr std::size_t kPathCapacity = 32768;
 
 // Each entry is a description and a pattern; the list ends with an empty entry.
-constexpr wchar_t kFilter[] = L"UTAU oto file (*.ini)\0*.INI\0";
+std::wstring Filter() {
+  std::wstring filter;
+  for (const std::u16string_view part : {kOtoFileFilterName, kOtoFilePattern}) {
+    filter.append(part.begin(), part.end());
+    filter += L'\0';
+  }
+  return filter;
+}
 
 }  // namespace
 
@@ -27,7 +34,8 @@ std::optional<std::u16string> ChooseOtoFile(HWND owner, const std::u16string& la
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = kFilter;
+  const std::wstring filter = Filter();
+  dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
@@ -38,11 +46,7 @@ std::optional<std::u16string> ChooseOtoFile(HWND owner, const std::u16string& la
     path.resize(path.find(L'\0'));
     return std::u16string(path.begin(), path.end());
   }
-  if (const DWORD error = CommDlgExtendedError()) {
-    const std::wstring code = std::to_wstring(error);
-    throw Failure(u"Cannot open the file dialog (error " +
-                  std::u16string(code.begin(), code.end()) + u")");
-  }
+  if (const DWORD error = CommDlgExtendedError()) throw FileDialogFailure(error);
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "control_ids.h"
 #include "main_window.h"
@@ -13,7 +14,6 @@
 namespace renzoku::win32 {
 
 inline constexpr SIZE kClientSize{659, 201};
-inline constexpr const wchar_t* kCaption = L"Form1";
 
 struct FontSpec {
   const wchar_t* face;
@@ -28,9 +28,9 @@ struct ControlSpec {
   DWORD style;
   DWORD extended_style;
   RECT bounds;  // left, top, right, bottom
-  // The caption of a button or the instructions; a box of the behaviour starts with its
-  // InitialText().
-  const wchar_t* text;
+  // The caption of a button; a box of the behaviour starts with its InitialText(), the
+  // instructions box with the instructions.
+  std::u16string_view text;
   const FontSpec* font;
   // The box of the behaviour that the control is; none for buttons and the instructions.
   std::optional<Box> box;

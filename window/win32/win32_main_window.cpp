@@ -8,6 +8,7 @@
 #include "dpi.h"
 #include "failure.h"
 #include "file_dialog.h"
+#include "messages.h"
 #include "resources.h"
 
 namespace renzoku::win32 {
@@ -20,10 +21,9 @@ const wchar_t* Wide(const std::u16string& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-Failure SystemFailure(std::u16string_view what) {
-  const std::wstring code = std::to_wstring(GetLastError());
-  return Failure(std::u16string(what) + u" (error " + std::u16string(code.begin(), code.end()) +
-                 u")");
+// The instructions box holds two lines, in the line ends of a Win32 edit box.
+std::u16string Instructions() {
+  return std::u16string(kInstructionsFirstLine) + u"\r\n" + std::u16string(kInstructionsSecondLine);
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -42,7 +42,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   // A second window of the same program finds the class registered already.
   if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    throw SystemFailure(u"Cannot register the window class");
+    throw CannotCreateWindowFailure(GetLastError());
   }
 }
 
@@ -68,9 +68,10 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_
     : behaviour_(*this, std::move(application_title)) {
   RegisterWindowClass(instance, WindowProcedure);
   // WM_NCCREATE sets window_.
-  if (!CreateWindowExW(0, kWindowClass, kCaption, kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+  const std::u16string caption(kWindowCaption);
+  if (!CreateWindowExW(0, kWindowClass, Wide(caption), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this)) {
-    throw SystemFailure(u"Cannot create the window");
+    throw CannotCreateWindowFailure(GetLastError());
   }
   CreateControls(instance);
   const UINT dpi = DpiOf(window_);
@@ -96,13 +97,14 @@ void Win32MainWindow::CreateControls(HINSTANCE instance) {
   const auto specs = Form1Controls();
   for (std::size_t i = 0; i < specs.size(); ++i) {
     const ControlSpec& spec = specs[i];
-    const std::u16string box_text = spec.box ? std::u16string(InitialText(*spec.box)) : u"";
+    const std::u16string text = spec.box           ? std::u16string(InitialText(*spec.box))
+                                : spec.id == Memo1 ? Instructions()
+                                                   : std::u16string(spec.text);
     // Created in tab order: the dialog manager tabs through the controls in that order.
-    HWND control =
-        CreateWindowExW(spec.extended_style, spec.window_class,
-                        spec.box ? Wide(box_text) : spec.text, spec.style, 0, 0, 0, 0, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
-    if (control == nullptr) throw SystemFailure(u"Cannot create the window's controls");
+    HWND control = CreateWindowExW(
+        spec.extended_style, spec.window_class, Wide(text), spec.style, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    if (control == nullptr) throw CannotCreateWindowFailure(GetLastError());
     controls_[i] = control;
     if (spec.window_class == std::wstring_view(L"EDIT")) {
       // No length limit beyond the system's own.
