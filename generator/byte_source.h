@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 namespace renzoku {
@@ -16,15 +17,20 @@ class ByteSource {
   virtual void Rewind() = 0;
 };
 
+// Bytes in memory; `most_per_read` hands them over a few at a time, as a pipe or a slow disk
+// may, so that tests and fuzzers see what happens at the edges of a read.
 class MemorySource final : public ByteSource {
  public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes), rest_(bytes) {}
+  explicit MemorySource(std::string_view bytes,
+                        std::size_t most_per_read = std::numeric_limits<std::size_t>::max())
+      : bytes_(bytes), rest_(bytes), most_per_read_(most_per_read) {}
   std::size_t Read(char* buffer, std::size_t size) override;
   void Rewind() override { rest_ = bytes_; }
 
  private:
   std::string_view bytes_;
   std::string_view rest_;
+  std::size_t most_per_read_;
 };
 
 }  // namespace renzoku

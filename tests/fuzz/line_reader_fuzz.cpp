@@ -17,23 +17,6 @@
 
 namespace {
 
-class PieceSource final : public renzoku::ByteSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece) : rest_(bytes), piece_(piece) {}
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, piece_, rest_.size()});
-    std::copy_n(rest_.data(), count, buffer);
-    rest_.remove_prefix(count);
-    return count;
-  }
-  void Rewind() override { std::abort(); }
-
- private:
-  std::string_view rest_;
-  std::size_t piece_;
-};
-
 std::vector<std::u16string> Lines(renzoku::ByteSource& source,
                                   renzoku::platform::CodePage& code_page) {
   renzoku::LineReader reader(source, code_page);
@@ -58,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static renzoku::platform::CodePage code_page;
   renzoku::MemorySource whole(bytes);
   const auto lines = Lines(whole, code_page);
-  PieceSource pieces(bytes, piece);
+  renzoku::MemorySource pieces(bytes, piece);
   if (Lines(pieces, code_page) != lines) std::abort();
 
   if (lines.size() > static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1) {

@@ -16,24 +16,6 @@
 
 namespace {
 
-class PieceSource final : public renzoku::ByteSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece)
-      : bytes_(bytes), rest_(bytes), piece_(piece) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, piece_, rest_.size()});
-    std::copy_n(rest_.data(), count, buffer);
-    rest_.remove_prefix(count);
-    return count;
-  }
-  void Rewind() override { rest_ = bytes_; }
-
- private:
-  std::string_view bytes_;
-  std::string_view rest_;
-  std::size_t piece_;
-};
-
 // Decodes each sequence to its code point, then asks whether that was allowed.
 bool IsUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
@@ -92,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool mark = utf8 && bytes.starts_with(renzoku::kUtf8ByteOrderMark);
 
   renzoku::MemorySource whole(bytes);
-  PieceSource pieces(bytes, piece);
+  renzoku::MemorySource pieces(bytes, piece);
   for (renzoku::ByteSource* source :
        {static_cast<renzoku::ByteSource*>(&whole), static_cast<renzoku::ByteSource*>(&pieces)}) {
     const renzoku::TextEncoding encoding = renzoku::JudgeEncoding(*source);

@@ -13,25 +13,6 @@
 namespace renzoku {
 namespace {
 
-// Hands over its bytes a few at a time, as a pipe or a slow disk may.
-class PieceSource final : public ByteSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece)
-      : bytes_(bytes), rest_(bytes), piece_(piece) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, piece_, rest_.size()});
-    std::copy_n(rest_.data(), count, buffer);
-    rest_.remove_prefix(count);
-    return count;
-  }
-  void Rewind() override { rest_ = bytes_; }
-
- private:
-  std::string_view bytes_;
-  std::string_view rest_;
-  std::size_t piece_;
-};
-
 std::string Rest(ByteSource& source) {
   std::string bytes;
   char buffer[4096];
@@ -95,7 +76,7 @@ TEST(JudgeEncoding, DecidesFromEveryByteAndRewinds) {
       SCOPED_TRACE(std::string(name) + ", read " + std::to_string(piece) + " bytes at a time");
       // Pieces of one or two bytes: a few cases are enough to split every sequence.
       if (piece < 3 && bytes.size() > 64) continue;
-      PieceSource source(bytes, piece);
+      MemorySource source(bytes, piece);
       EXPECT_EQ(JudgeEncoding(source), encoding);
       // The first line starts right after the mark, or at the first byte.
       const std::string rest = Rest(source);
