@@ -15,11 +15,11 @@ struct FontDeleter {
 using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 // The font at `dpi`; a face the system lacks gets the nearest one the system has.
-inline Font MakeFont(const FontSpec& spec, UINT dpi) {
-  return Font(CreateFontW(-MulDiv(spec.pixels, static_cast<int>(dpi), 96), 0, 0, 0, FW_NORMAL,
+inline Font MakeFont(const FontChoice& choice, UINT dpi) {
+  return Font(CreateFontW(-MulDiv(choice.pixels, static_cast<int>(dpi), 96), 0, 0, 0, FW_NORMAL,
                           FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          spec.face));
+                          choice.face));
 }
 
 }  // namespace renzoku::win32

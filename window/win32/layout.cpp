@@ -20,7 +20,7 @@ constexpr DWORD kMemoStyle =
 
 // Top to bottom on screen the boxes run Start Offset, Offset increment, Consonant, Cutoff,
 // Preutterance, Overlap; their tab order is the one below.
-const std::array<ControlSpec, 10> kControls{{
+const std::array<ControlLayout, 10> kControls{{
     {Edit_filename,
      L"EDIT",
      kEditStyle,
@@ -93,7 +93,7 @@ const std::array<ControlSpec, 10> kControls{{
 
 }  // namespace
 
-std::span<const ControlSpec> Form1Controls() {
+std::span<const ControlLayout> Form1Controls() {
   return kControls;
 }
 

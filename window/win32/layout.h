@@ -15,14 +15,14 @@ namespace renzoku::win32 {
 
 inline constexpr SIZE kClientSize{659, 201};
 
-struct FontSpec {
+struct FontChoice {
   const wchar_t* face;
   int pixels;  // the height of the characters, not of the cell
 };
-inline constexpr FontSpec kFormFont{L"MS Sans Serif", 11};
-inline constexpr FontSpec kInstructionsFont{L"ＭＳ Ｐ明朝", 13};
+inline constexpr FontChoice kFormFont{L"MS Sans Serif", 11};
+inline constexpr FontChoice kInstructionsFont{L"ＭＳ Ｐ明朝", 13};
 
-struct ControlSpec {
+struct ControlLayout {
   ControlId id;
   const wchar_t* window_class;
   DWORD style;
@@ -31,12 +31,12 @@ struct ControlSpec {
   // The caption of a button; a box of the behaviour starts with its InitialText(), the
   // instructions box with the instructions.
   std::u16string_view text;
-  const FontSpec* font;
+  const FontChoice* font;
   // The box of the behaviour that the control is; none for buttons and the instructions.
   std::optional<Box> box;
 };
 
 // Every control, in tab order.
-std::span<const ControlSpec> Form1Controls();
+std::span<const ControlLayout> Form1Controls();
 
 }  // namespace renzoku::win32

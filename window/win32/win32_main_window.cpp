@@ -94,19 +94,19 @@ void Win32MainWindow::Show(int show_command) {
 }
 
 void Win32MainWindow::CreateControls(HINSTANCE instance) {
-  const auto specs = Form1Controls();
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const ControlSpec& spec = specs[i];
-    const std::u16string text = spec.box           ? std::u16string(InitialText(*spec.box))
-                                : spec.id == Memo1 ? Instructions()
-                                                   : std::u16string(spec.text);
+  const auto controls = Form1Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ControlLayout& layout = controls[i];
+    const std::u16string text = layout.box           ? std::u16string(InitialText(*layout.box))
+                                : layout.id == Memo1 ? Instructions()
+                                                     : std::u16string(layout.text);
     // Created in tab order: the dialog manager tabs through the controls in that order.
     HWND control = CreateWindowExW(
-        spec.extended_style, spec.window_class, Wide(text), spec.style, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        layout.extended_style, layout.window_class, Wide(text), layout.style, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
     if (control == nullptr) throw CannotCreateWindowFailure(GetLastError());
     controls_[i] = control;
-    if (spec.window_class == std::wstring_view(L"EDIT")) {
+    if (layout.window_class == std::wstring_view(L"EDIT")) {
       // No length limit beyond the system's own.
       SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
     }
@@ -120,14 +120,14 @@ void Win32MainWindow::CreateControls(HINSTANCE instance) {
 void Win32MainWindow::LayOut(UINT dpi) {
   Font form_font = MakeFont(kFormFont, dpi);
   Font instructions_font = MakeFont(kInstructionsFont, dpi);
-  const auto specs = Form1Controls();
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const RECT& bounds = specs[i].bounds;
+  const auto controls = Form1Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const RECT& bounds = controls[i].bounds;
     SetWindowPos(controls_[i], nullptr, Scaled(bounds.left, dpi), Scaled(bounds.top, dpi),
                  Scaled(bounds.right, dpi) - Scaled(bounds.left, dpi),
                  Scaled(bounds.bottom, dpi) - Scaled(bounds.top, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    HFONT font = specs[i].font == &kInstructionsFont ? instructions_font.get() : form_font.get();
+    HFONT font = controls[i].font == &kInstructionsFont ? instructions_font.get() : form_font.get();
     SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   // The old fonts go only once no control uses them.
@@ -136,9 +136,9 @@ void Win32MainWindow::LayOut(UINT dpi) {
 }
 
 HWND Win32MainWindow::Control(Box box) const {
-  const auto specs = Form1Controls();
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    if (specs[i].box == box) return controls_[i];
+  const auto controls = Form1Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].box == box) return controls_[i];
   }
   return nullptr;
 }
@@ -270,10 +270,10 @@ LRESULT Win32MainWindow::HandleControlMessage(std::size_t index, UINT message, W
                                               LPARAM lparam) {
   const HWND control = controls_[index];
   const WNDPROC own_procedure = control_procedures_[index];
-  const ControlSpec& spec = Form1Controls()[index];
+  const ControlLayout& layout = Form1Controls()[index];
   switch (message) {
     case WM_GETDLGCODE:
-      if (spec.id == Memo1) {
+      if (layout.id == Memo1) {
         // The instructions box keeps Enter for new lines but lets Tab and Escape reach the
         // dialog manager, like every other control.
         const auto* key = reinterpret_cast<const MSG*>(lparam);
@@ -284,9 +284,9 @@ LRESULT Win32MainWindow::HandleControlMessage(std::size_t index, UINT message, W
       }
       break;
     case WM_SETFOCUS:
-      if (spec.box && *spec.box != Box::Path) {
+      if (layout.box && *layout.box != Box::Path) {
         const LRESULT result = CallWindowProcW(own_procedure, control, message, wparam, lparam);
-        behaviour_.BoxEntered(*spec.box, CauseOfFocus(window_, reinterpret_cast<HWND>(wparam)));
+        behaviour_.BoxEntered(*layout.box, CauseOfFocus(window_, reinterpret_cast<HWND>(wparam)));
         return result;
       }
       break;
