@@ -2,7 +2,6 @@
 // Each configuration file given is one run, exactly as the window's "Alias" button makes it.
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -126,7 +125,8 @@ int main(int argc, char** argv) {
     for (const auto& argument : arguments) pointers.push_back(argument.c_str());
     app.parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
+    // The help shows kana in its examples: a Windows console must get them as characters.
+    renzoku::cli::Write(renzoku::cli::Stream::Output, renzoku::platform::FromUtf8(app.help()));
     return 0;
   } catch (const CLI::ParseError& error) {
     renzoku::cli::Write(renzoku::cli::Stream::Error,
