@@ -162,7 +162,7 @@ TEST_P(HostileFailure, NamesTheCauseAndChangesNothing) {
 
 using Names = std::vector<std::string>;
 
-std::vector<std::string> Config(const fs::path& dir, const std::string& bytes) {
+std::vector<std::string> WithConfiguration(const fs::path& dir, const std::string& bytes) {
   WriteBytes(dir / "oto.ini", bytes);
   return {"oto.ini"};
 }
@@ -195,7 +195,7 @@ std::vector<std::string> FolderAsConfiguration(const fs::path& dir) {
 
 std::vector<std::string> FolderAsTable(const fs::path& dir) {
   fs::create_directory(dir / "tableroma.txt");
-  return Config(dir, kUnconfigured);
+  return WithConfiguration(dir, kUnconfigured);
 }
 
 std::vector<std::string> FileOnTheWay(const fs::path& dir) {
@@ -206,12 +206,12 @@ std::vector<std::string> FileOnTheWay(const fs::path& dir) {
 std::vector<std::string> FolderAsResult(const fs::path& dir) {
   fs::remove(dir / "oto.iniedit");
   fs::create_directory(dir / "oto.iniedit");
-  return Config(dir, "copied\r\n");
+  return WithConfiguration(dir, "copied\r\n");
 }
 
 std::vector<std::string> TableNeeded(const fs::path& dir) {
   WriteBytes(dir / "tableroma.txt", kTable);
-  return Config(dir, kUnconfigured);
+  return WithConfiguration(dir, kUnconfigured);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,14 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case(
             "MissingFile", [](const fs::path&) { return Names{"oto.ini"}; }, "File not found."),
         Case(
-            "MissingTable", [](const fs::path& dir) { return Config(dir, kUnconfigured); },
+            "MissingTable",
+            [](const fs::path& dir) { return WithConfiguration(dir, kUnconfigured); },
             "File not found."),
         Case(
             "EmptyPath", [](const fs::path&) { return Names{""}; }, "File not found."),
         Case("ResultIsAFolder", FolderAsResult,
              "Cannot create file \"$/oto.iniedit\". Is a directory."),
         Case("WriteFailsPartWay",
-             [](const fs::path& dir) { return Config(dir, ManyCopiedLines()); },
+             [](const fs::path& dir) { return WithConfiguration(dir, ManyCopiedLines()); },
              "Stream write error.", {.file_size_limit = 4096})),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
@@ -249,11 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case("NoFileLeftToOpenTheTable", TableNeeded, "Too many open files.", {}, kFourFiles),
         Case(
             "NoFileLeftToCreateTheResult",
-            [](const fs::path& dir) { return Config(dir, "copied\r\n"); },
+            [](const fs::path& dir) { return WithConfiguration(dir, "copied\r\n"); },
             "Cannot create file \"$/oto.iniedit\". Too many open files.", {}, kFourFiles),
         Case(
             "MemoryRunsOut",
-            [](const fs::path& dir) { return Config(dir, std::string(40 << 20, 'a')); },
+            [](const fs::path& dir) { return WithConfiguration(dir, std::string(40 << 20, 'a')); },
             "Out of memory.", {}, kLittleMemory)),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 

@@ -10,6 +10,7 @@
 #include "alias_run.h"
 #include "failure.h"
 #include "test_files.h"
+#include "worked_example.h"
 
 namespace renzoku {
 namespace {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const AliasParameters kTexts{u"100", u"250", u"80", u"-300", u"120", u"40"};
+const AliasParameters& kParameters = test::kExampleParameters;
 
 // How the bytes of a test file are stored.
 enum class Stored { Cp932, Utf8, Utf8WithMark };
@@ -51,7 +52,7 @@ std::string Stored(Stored stored, const std::vector<std::string>& lines) {
 }
 
 const std::vector<std::string> kTableLines{"きゃ=kya", "あ=a", "か=ka", "き=ki", "ん=n"};
-const std::vector<std::string> kConfigLines{
+const std::vector<std::string> kConfigurationLines{
     "_あかきゃん.wav=,,,,,",
     "あ.wav=- あ,1,2,3,4,5",
     "_きゃあ.wav=,,,,,",
@@ -69,7 +70,7 @@ const std::vector<std::string> kResultLines{
 class Utf8Bank : public testing::Test {
  protected:
   test::TempDir dir;
-  fs::path config = dir / "oto.ini";
+  fs::path configuration = dir / "oto.ini";
   fs::path result = dir / "oto.iniedit";
   fs::path table = dir / "tableroma.txt";
 };
@@ -77,22 +78,22 @@ class Utf8Bank : public testing::Test {
 TEST_F(Utf8Bank, EveryEncodingOfBankAndTableGivesTheSameAliasesInTheBanksEncoding) {
   OutputList expected;
   for (const auto& line : kResultLines) expected.Add(platform::FromUtf8(line));
-  for (const auto config_stored : {Stored::Cp932, Stored::Utf8, Stored::Utf8WithMark}) {
+  for (const auto configuration_stored : {Stored::Cp932, Stored::Utf8, Stored::Utf8WithMark}) {
     for (const auto table_stored : {Stored::Cp932, Stored::Utf8, Stored::Utf8WithMark}) {
-      SCOPED_TRACE(std::string("bank in ") + NameOf(config_stored) + ", table in " +
+      SCOPED_TRACE(std::string("bank in ") + NameOf(configuration_stored) + ", table in " +
                    NameOf(table_stored));
-      const std::string bank = Stored(config_stored, kConfigLines);
-      WriteBytes(config, bank);
+      const std::string bank = Stored(configuration_stored, kConfigurationLines);
+      WriteBytes(configuration, bank);
       WriteBytes(table, Stored(table_stored, kTableLines));
       // The window keeps the lines; the command line streams them. Both write the same.
       OutputList memo;
-      RunAliasGeneration(config.u16string(), kTexts, table.u16string(), memo);
+      RunAliasGeneration(configuration.u16string(), kParameters, table.u16string(), memo);
       EXPECT_EQ(memo, expected);
-      EXPECT_EQ(ReadBytes(result), Stored(config_stored, kResultLines));
+      EXPECT_EQ(ReadBytes(result), Stored(configuration_stored, kResultLines));
       fs::remove(result);
-      RunAliasGeneration(config.u16string(), kTexts, table.u16string());
-      EXPECT_EQ(ReadBytes(result), Stored(config_stored, kResultLines));
-      EXPECT_EQ(ReadBytes(config), bank);
+      RunAliasGeneration(configuration.u16string(), kParameters, table.u16string());
+      EXPECT_EQ(ReadBytes(result), Stored(configuration_stored, kResultLines));
+      EXPECT_EQ(ReadBytes(configuration), bank);
     }
   }
 }
@@ -100,15 +101,15 @@ TEST_F(Utf8Bank, EveryEncodingOfBankAndTableGivesTheSameAliasesInTheBanksEncodin
 TEST_F(Utf8Bank, LinesCodePage932CannotHoldAreCopiedByteForByte) {
   // ゔ, é and an emoji (a surrogate pair) have no code page 932 bytes.
   const std::string line = "ゔ.wav=é 🎤,1,2,3,4,5\r\n";
-  WriteBytes(config, "\xef\xbb\xbf" + line + "_あ.wav=,,,,,\r\n");
+  WriteBytes(configuration, "\xef\xbb\xbf" + line + "_あ.wav=,,,,,\r\n");
   WriteBytes(table, test::Cp932Lines({"あ=a"}));
-  RunAliasGeneration(config.u16string(), kTexts, table.u16string());
+  RunAliasGeneration(configuration.u16string(), kParameters, table.u16string());
   EXPECT_EQ(ReadBytes(result), "\xef\xbb\xbf" + line + "_あ.wav=- a,100,80,-300,120,40\r\n");
 }
 
 struct AnsiCase {
   const char* name;
-  std::string config;
+  std::string configuration;
   std::string result;
 };
 
@@ -128,16 +129,16 @@ TEST_F(Utf8Bank, AnythingButValidUtf8IsReadInTheCodePageAsBefore) {
   };
   for (const auto& [name, bytes, expected] : cases) {
     SCOPED_TRACE(name);
-    WriteBytes(config, bytes);
-    RunAliasGeneration(config.u16string(), kTexts, table.u16string());
+    WriteBytes(configuration, bytes);
+    RunAliasGeneration(configuration.u16string(), kParameters, table.u16string());
     EXPECT_EQ(ReadBytes(result), expected);
   }
 }
 
 TEST_F(Utf8Bank, AMarkAloneGivesAResultOfTheMarkAlone) {
-  WriteBytes(config, "\xef\xbb\xbf");
+  WriteBytes(configuration, "\xef\xbb\xbf");
   OutputList memo{u"from an earlier run"};
-  RunAliasGeneration(config.u16string(), kTexts, table.u16string(), memo);
+  RunAliasGeneration(configuration.u16string(), kParameters, table.u16string(), memo);
   EXPECT_TRUE(memo.empty());
   EXPECT_EQ(ReadBytes(result), "\xef\xbb\xbf");
 }
