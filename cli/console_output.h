@@ -11,4 +11,7 @@ enum class Stream { Output, Error };
 // a Japanese system) and garble every kana.
 void Write(Stream stream, std::u16string_view text);
 
+// Whether the stream is a terminal (a console on Windows), where a progress line may show.
+bool IsTerminal(Stream stream);
+
 }  // namespace renzoku::cli

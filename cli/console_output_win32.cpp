@@ -35,4 +35,11 @@ void Write(Stream stream, std::u16string_view text) {
   }
 }
 
+bool IsTerminal(Stream stream) {
+  const HANDLE handle =
+      GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
 }  // namespace renzoku::cli

@@ -2,6 +2,7 @@
 // Each configuration file given is one run, exactly as the window's "Alias" button makes it.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct Arguments {
   std::string duplicates = "keep";
   std::string ending;
   bool dry_run = false;
+  bool listen = false;
+  bool review = false;
   std::vector<std::string> configurations;
 };
 
@@ -50,6 +53,41 @@ const std::map<std::string, renzoku::Duplicates> kDuplicates{
     {"keep", renzoku::Duplicates::Keep},
     {"drop", renzoku::Duplicates::Drop},
     {"number", renzoku::Duplicates::Number},
+};
+
+using renzoku::cli::Stream;
+
+// "oto.ini: 57 recordings..." on standard error while a listening run goes on, when that
+// is a terminal; rewritten in place, and wiped before anything else is printed.
+class ProgressLine {
+ public:
+  ProgressLine(const std::string& configuration, bool wanted)
+      : label_(renzoku::platform::FromUtf8(configuration)),
+        shown_(wanted && renzoku::cli::IsTerminal(Stream::Error)) {}
+  ~ProgressLine() { Clear(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  renzoku::ProgressReport Report() {
+    if (!shown_) return {};
+    return [this](std::size_t recordings) {
+      last_ = u"\r" + label_ + u": " + renzoku::platform::FromUtf8(std::to_string(recordings)) +
+              u" recordings...";
+      renzoku::cli::Write(Stream::Error, last_);
+    };
+  }
+  void Clear() {
+    if (last_.empty()) return;
+    // Kana take two columns; a line wider than a terminal would wrap.
+    const std::size_t columns = std::min<std::size_t>(2 * last_.size(), 79);
+    renzoku::cli::Write(Stream::Error, u"\r" + std::u16string(columns, u' ') + u"\r");
+    last_.clear();
+  }
+
+ private:
+  std::u16string label_;
+  bool shown_;
+  std::u16string last_;
 };
 
 void PrintLines(const renzoku::OutputList& lines) {
@@ -114,6 +152,13 @@ int main(int argc, char** argv) {
                  "After each recording's last syllable, one more alias at the next beat: its\n"
                  "vowel (its last kana in kana-romaji) and TEXT, e.g. --ending=R gives \"a R\"")
       ->option_text("TEXT");
+  app.add_flag("--listen", args.listen,
+               "Listen to each recording (NAME.wav beside the oto file) and move each alias\n"
+               "so that offset + preutterance lies where its syllable is sung; the other\n"
+               "values are written as typed. Prints what was heard after each file");
+  app.add_flag("--review", args.review,
+               "Also write a review page beside each result (oto.iniedit.html): a picture of\n"
+               "every recording and its aliases, the doubtful ones first");
   app.add_flag("--dry-run", args.dry_run,
                "Print the result lines (UTF-8) instead of writing the result files");
   app.add_option("CONFIG", args.configurations, "oto files to set up (e.g. oto.ini or */oto.ini)")
@@ -126,7 +171,7 @@ int main(int argc, char** argv) {
     app.parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::CallForHelp&) {
     // The help shows kana in its examples: a Windows console must get them as characters.
-    renzoku::cli::Write(renzoku::cli::Stream::Output, renzoku::platform::FromUtf8(app.help()));
+    renzoku::cli::Write(Stream::Output, renzoku::platform::FromUtf8(app.help()));
     return 0;
   } catch (const CLI::ParseError& error) {
     renzoku::cli::Write(renzoku::cli::Stream::Error,
@@ -145,22 +190,44 @@ int main(int argc, char** argv) {
       .overlap = FromUtf8(args.overlap),
   };
   const std::u16string table = FromUtf8(args.table);
-  const renzoku::AliasOptions options{
-      .style = kStyles.at(args.style),
-      .suffix = FromUtf8(args.suffix),
-      .duplicates = kDuplicates.at(args.duplicates),
-      .ending = FromUtf8(args.ending),
+  const renzoku::RunOptions options{
+      .naming =
+          {
+              .style = kStyles.at(args.style),
+              .suffix = FromUtf8(args.suffix),
+              .duplicates = kDuplicates.at(args.duplicates),
+              .ending = FromUtf8(args.ending),
+          },
+      .listen = args.listen,
+      .review = args.review,
   };
 
+  // The result lines of a dry run own standard output; what was heard goes beside them.
+  const Stream summary_stream = args.dry_run ? Stream::Error : Stream::Output;
   int status = 0;
   for (const auto& configuration : args.configurations) {
     try {
+      ProgressLine progress(configuration, options.listen || options.review);
+      renzoku::RunSummary summary;
       if (args.dry_run) {
         renzoku::OutputList output;
-        renzoku::GenerateLines(FromUtf8(configuration), parameters, table, output, options);
+        summary = renzoku::GenerateLines(FromUtf8(configuration), parameters, table, output,
+                                         options, progress.Report());
+        progress.Clear();
         PrintLines(output);
       } else {
-        renzoku::RunAliasGeneration(FromUtf8(configuration), parameters, table, options);
+        summary = renzoku::RunAliasGeneration(FromUtf8(configuration), parameters, table, options,
+                                              progress.Report());
+        progress.Clear();
+      }
+      if (options.listen) {
+        const auto& heard = summary.listening;
+        renzoku::cli::Write(summary_stream,
+                            FromUtf8(configuration) + u": " +
+                                renzoku::ListeningSummaryText(
+                                    heard.aliases, heard.heard, heard.unclear,
+                                    heard.recordings_missing, heard.recordings_unreadable) +
+                                u"\n");
       }
     } catch (const renzoku::Failure& failure) {
       renzoku::cli::Write(renzoku::cli::Stream::Error,

@@ -35,6 +35,23 @@ Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_vi
   return Failure(u"Cannot create file \"" + std::u16string(absolute_path) + u"\". " + reason);
 }
 
+std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std::size_t unclear,
+                                    std::size_t recordings_missing,
+                                    std::size_t recordings_unreadable) {
+  const auto count = [](std::size_t n, std::string_view one, std::string_view many) {
+    return Ascii(std::to_string(n)) + u" " + Ascii(n == 1 ? one : many);
+  };
+  std::u16string text = count(aliases, "alias", "aliases") + u", " + Ascii(std::to_string(heard)) +
+                        u" heard, " + Ascii(std::to_string(unclear)) + u" unclear";
+  if (recordings_missing > 0) {
+    text += u", " + count(recordings_missing, "recording", "recordings") + u" not found";
+  }
+  if (recordings_unreadable > 0) {
+    text += u", " + count(recordings_unreadable, "recording", "recordings") + u" unreadable";
+  }
+  return text;
+}
+
 Failure ConversionFailure(int code) {
   return Failure(u"Text conversion error " + Ascii(std::to_string(code)));
 }

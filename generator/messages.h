@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,17 @@ Failure CannotCreateWindowFailure(unsigned long code);
 
 // "''TEXT'' is not a valid integer value".
 Failure IntegerFailure(std::u16string_view text);
+
+// Why a recording named by a line was not listened to.
+inline constexpr std::u16string_view kRecordingNotFound = u"Recording not found";
+inline constexpr std::u16string_view kRecordingOutsideBank =
+    u"The name reaches outside the folder of the oto file";
+
+// What listening found in one file, e.g. "1007 aliases, 981 heard, 26 unclear,
+// 2 recordings not found"; the last two parts only when there are such recordings.
+std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std::size_t unclear,
+                                    std::size_t recordings_missing,
+                                    std::size_t recordings_unreadable);
 
 // The window's own texts. The six parameter boxes have no labels beside them: each shows its
 // name until the user enters it.

@@ -104,6 +104,10 @@ std::u16string SystemErrorText(int error);
 // cannot be entered (it no longer exists, say); the current directory then stays.
 bool ChangeToFolderOf(const std::u16string& file_path);
 
+// Whether `path` names a file that exists (not a folder). False for any name the system
+// cannot take.
+bool IsFile(const std::u16string& path);
+
 // The path made absolute against the current directory, for messages.
 std::u16string AbsolutePath(const std::u16string& path);
 

@@ -306,6 +306,12 @@ InputFile::InputFile(const std::u16string& path) : state_(std::make_unique<State
 
 InputFile::~InputFile() = default;
 
+bool IsFile(const std::u16string& path) {
+  if (path.find(u'\0') != std::u16string::npos) return false;
+  struct stat info {};
+  return ::stat(NativePath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t count = ::read(state_->fd, buffer, size);

@@ -203,6 +203,12 @@ InputFile::InputFile(const std::u16string& path) : state_(std::make_unique<State
 
 InputFile::~InputFile() = default;
 
+bool IsFile(const std::u16string& path) {
+  if (path.empty() || HoldsNul(path)) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   DWORD count = 0;
   const auto wanted = static_cast<DWORD>(std::min(size, kMaxTransfer));

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recording.h"
+#include "syllable_finder.h"
+
+namespace renzoku {
+
+// What a run learnt about one recording it set up: handed to an observer (the review
+// page) as each unconfigured line is expanded.
+struct RecordingReport {
+  enum class Audio {
+    NotListened,  // the run did not listen
+    Heard,        // read and analysed
+    Missing,      // no such file
+    Unreadable,   // there, but not a recording renzoku can read (`problem` says why)
+  };
+  struct Alias {
+    std::u16string alias;  // as written, suffix and number included
+    std::int32_t offset;   // as written
+    SyllableKind kind;
+    double grid_note_start_ms;           // where the typed tempo puts the note start
+    std::optional<HeardSyllable> heard;  // where listening heard it, when it listened
+    bool ending = false;                 // the extra alias after the last syllable
+  };
+
+  std::u16string name;  // the recording's name as the line spells it, ".wav" included
+  Audio audio = Audio::NotListened;
+  std::u16string problem;
+  // The samples, valid during the call only (the run keeps one recording at a time).
+  const Recording* recording = nullptr;
+  // Every alias the name gave, in order; one left out as a repeat is not here.
+  std::vector<Alias> aliases;
+};
+
+class RecordingObserver {
+ public:
+  virtual ~RecordingObserver() = default;
+  virtual void Observe(const RecordingReport& report) = 0;
+};
+
+}  // namespace renzoku

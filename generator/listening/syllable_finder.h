@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "recording.h"
+#include "syllable_kind.h"
+
+namespace renzoku {
+
+// A syllable the file name spells, and where the typed tempo puts its note start.
+struct ExpectedSyllable {
+  SyllableKind kind;
+  double grid_ms;
+};
+
+// Where a syllable was heard. When the audio gives no clear onset, `clear` is false and
+// the note start is where the followed tempo puts it.
+struct HeardSyllable {
+  double note_start_ms;       // the vowel onset, where the note starts
+  double consonant_start_ms;  // where its consonant starts (the note start when it has none)
+  bool clear;
+};
+
+// Finds each expected syllable in the recording, in order, following the singer's tempo
+// from `beat_ms` (one syllable a beat). Gives one HeardSyllable per expected one.
+std::vector<HeardSyllable> FindSyllables(const Recording& recording,
+                                         std::span<const ExpectedSyllable> expected,
+                                         double beat_ms);
+
+}  // namespace renzoku

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+namespace renzoku {
+
+// What a syllable starts with, as its spelling says: what the sound between the vowel
+// before and its own vowel should look like.
+enum class SyllableKind {
+  AfterSilence,  // the first syllable of a recording
+  NoConsonant,   // a vowel after another vowel (あ after い)
+  SameVowel,     // the same vowel again (あ after あ): often no audible boundary
+  Plosive,       // k g t d p b
+  Fricative,     // s sh h f z (as sung), v
+  Affricate,     // ts ch j
+  Nasal,         // m n ny
+  Liquid,        // r
+  Glide,         // y w
+  SyllabicN,     // ん
+};
+
+// The kind of a syllable from its table value (romaji) and the value of the syllable before
+// it (empty at the start of a recording).
+SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_view romaji);
+
+// A short English name for reports and benchmarks ("plosive", "same vowel", ...).
+std::u16string_view KindName(SyllableKind kind);
+
+}  // namespace renzoku

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "byte_source.h"
+#include "recording.h"
+
+namespace renzoku {
+
+// Reads a RIFF WAVE file: PCM of 8, 16, 24 or 32 bits, 32-bit float, plain or
+// WAVE_FORMAT_EXTENSIBLE, any rate and number of channels (mixed to one). Anything else,
+// and any damaged file, throws a Failure saying why; nothing else escapes.
+Recording ReadWave(ByteSource& bytes);
+
+// The same for a file on disk; a file that cannot be opened throws the input failure.
+Recording ReadWaveFile(const std::u16string& path);
+
+}  // namespace renzoku

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "alias_run.h"
+#include "listening/recording_report.h"
+
+namespace renzoku {
+
+// The review page of one run: a self-contained HTML file (UTF-8, no script, nothing
+// fetched) with a picture of every recording the run set up and its aliases, the
+// doubtful recordings first. It keeps a small picture of each recording as the run
+// observes it, so its memory does not hold any recording's samples.
+class ReviewPage final : public RecordingObserver {
+ public:
+  ReviewPage(std::u16string configuration_path, AliasParameters parameters, RunOptions options);
+  ~ReviewPage() override;
+  ReviewPage(const ReviewPage&) = delete;
+  ReviewPage& operator=(const ReviewPage&) = delete;
+
+  void Observe(const RecordingReport& report) override;
+
+  // The whole page.
+  std::string Html() const;
+  // Writes the page to `path` whole or not at all (a hidden file renamed over it).
+  void Write(const std::u16string& path) const;
+
+ private:
+  struct Picture;
+  std::u16string configuration_path_;
+  AliasParameters parameters_;
+  RunOptions options_;
+  std::vector<Picture> pictures_;
+};
+
+}  // namespace renzoku
