@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <cmath>
 #include <string>
 
 namespace renzoku {
@@ -82,6 +83,41 @@ Failure CannotCreateWindowFailure(unsigned long code) {
 
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
+}
+
+namespace {
+
+std::u16string Milliseconds(double ms) {
+  const double tenths = std::round(ms * 10.0);
+  std::string text = std::to_string(static_cast<long long>(tenths / 10.0));
+  const auto fraction = static_cast<long long>(std::fabs(std::fmod(tenths, 10.0)));
+  if (tenths < 0 && tenths > -10) text = "-" + text;
+  if (fraction != 0) text += "." + std::to_string(fraction);
+  return Ascii(text) + u" ms";
+}
+
+}  // namespace
+
+std::u16string ReviewUnreadableText(std::u16string_view problem) {
+  return u"Cannot read the recording: " + std::u16string(problem);
+}
+
+std::u16string ReviewDoubtfulAliasesText(std::size_t doubtful, std::size_t aliases) {
+  return Ascii(std::to_string(doubtful)) + u" of " + Ascii(std::to_string(aliases)) +
+         (aliases == 1 ? u" alias doubtful" : u" aliases doubtful");
+}
+
+std::u16string ReviewMissText(double miss_ms) {
+  if (std::fabs(miss_ms) < 1.0) return u"heard on its note start";
+  return u"heard " + Milliseconds(std::fabs(miss_ms)) + (miss_ms > 0 ? u" late" : u" early");
+}
+
+std::u16string ReviewNoteStartText(double ms) {
+  return u"note start " + Milliseconds(ms);
+}
+
+std::u16string ReviewHeardAtText(double ms) {
+  return u"heard at " + Milliseconds(ms);
 }
 
 std::u16string WithFullStop(std::u16string message) {
