@@ -30,8 +30,9 @@ h3{font-size:15px;margin:0 0 4px;font-weight:normal}
 table{border-collapse:collapse}
 th,td{text-align:left;padding:1px 10px 1px 0;vertical-align:top}
 th{font-weight:normal;color:#555}
-td{font-family:monospace}
-.count td{font-family:inherit;font-weight:bold}
+.typed td{font-family:monospace}
+.options td{max-width:430px}
+.count td{font-weight:bold}
 .warn td{color:#b35300}
 .legend{display:flex;flex-wrap:wrap;gap:2px 22px;list-style:none;padding:0;margin:10px 0 0;font-size:13px}
 .k{display:inline-block;width:18px;height:11px;margin-right:5px;vertical-align:-1px}
@@ -205,14 +206,14 @@ void ReviewPage::AppendHeader(std::string& page,
   AppendEscaped(page, kReviewHeading);
   page += "</h1><p class=\"path\">";
   AppendEscaped(page, configuration_path_);
-  page += "</p>\n<div class=\"facts\"><table>";
+  page += "</p>\n<div class=\"facts\"><table class=\"typed\">";
   AppendRow(page, kStartOffsetLabel, parameters_.start_offset);
   AppendRow(page, kOffsetIncrementLabel, parameters_.offset_increment);
   AppendRow(page, kConsonantLabel, parameters_.consonant);
   AppendRow(page, kCutoffLabel, parameters_.cutoff);
   AppendRow(page, kPreutteranceLabel, parameters_.preutterance);
   AppendRow(page, kOverlapLabel, parameters_.overlap);
-  page += "</table><table>";
+  page += "</table><table class=\"options\">";
   const auto or_nothing = [](const std::u16string& text) {
     return text.empty() ? kReviewNothing : std::u16string_view(text);
   };
