@@ -67,7 +67,17 @@ class BlockReader {
   }
 
   const unsigned char* Data() const { return block_.data() + begin_; }
-  void Consume(std::size_t count) { begin_ += count; }
+  void Consume(std::size_t count) {
+    begin_ += count;
+    position_ += count;
+  }
+
+  // How many bytes of the file lie beyond those handed out, when the source knows its size.
+  std::optional<std::uint64_t> Remaining() const {
+    const std::optional<std::uint64_t> size = source_.Size();
+    if (!size || *size < position_) return std::nullopt;
+    return *size - position_;
+  }
 
   // Passes over `count` bytes, or to the end of the file if it comes first.
   void Skip(std::uint64_t count) {
@@ -85,6 +95,7 @@ class BlockReader {
   std::vector<unsigned char> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t position_ = 0;
   bool at_end_ = false;
 };
 
@@ -213,6 +224,12 @@ Recording ReadSamples(BlockReader& bytes, const Format& format, std::uint32_t si
   Recording recording;
   recording.sample_rate = format.sample_rate;
   std::uint64_t left = size - size % format.block_align;
+  // Sized at once by what the file really holds: growing block by block costs several
+  // times the reading itself in fresh pages. The claim can only make it smaller.
+  if (const std::optional<std::uint64_t> remaining = bytes.Remaining()) {
+    recording.samples.reserve(
+        static_cast<std::size_t>(std::min(left, *remaining) / format.block_align));
+  }
   while (left > 0) {
     const std::size_t ready = bytes.Ready(format.block_align);
     if (ready < format.block_align) break;

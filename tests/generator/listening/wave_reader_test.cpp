@@ -25,8 +25,24 @@ using test::WaveFormatFields;
 using test::WaveFormatPayload;
 using test::WaveLayout;
 
+// Bytes a few at a time from a source that cannot tell its size, as a pipe.
+class PipeSource final : public ByteSource {
+ public:
+  PipeSource(std::string_view bytes, std::size_t most_per_read) : bytes_(bytes, most_per_read) {}
+  std::size_t Read(char* buffer, std::size_t size) override { return bytes_.Read(buffer, size); }
+  void Rewind() override { bytes_.Rewind(); }
+
+ private:
+  MemorySource bytes_;
+};
+
+// Whole from memory, whose size is known, or through a pipe `most_per_read` bytes at a time.
 Recording Read(const std::string& bytes, std::size_t most_per_read = SIZE_MAX) {
-  MemorySource source(bytes, most_per_read);
+  if (most_per_read == SIZE_MAX) {
+    MemorySource source(bytes);
+    return ReadWave(source);
+  }
+  PipeSource source(bytes, most_per_read);
   return ReadWave(source);
 }
 
@@ -190,9 +206,13 @@ TEST(WaveReader, AHeaderClaimingGigabytesAllocatesForTheRealFileOnly) {
   const std::string fmt = WaveChunk("fmt ", WaveFormatPayload(WaveFormatFields{}));
   const std::string data =
       "data" + Le32(0xFFFFFFF0) + test::WaveSampleBytes(WaveEncoding::Pcm16, Signal(100, 1));
-  const Recording recording = Read(RiffWave(fmt + data));
-  EXPECT_EQ(recording.samples.size(), 100u);
-  EXPECT_LE(recording.samples.capacity(), 64u * 1024);
+  const std::string file = RiffWave(fmt + data);
+  for (const std::size_t most_per_read : {SIZE_MAX, std::size_t{7}}) {
+    SCOPED_TRACE(most_per_read);
+    const Recording recording = Read(file, most_per_read);
+    EXPECT_EQ(recording.samples.size(), 100u);
+    EXPECT_LE(recording.samples.capacity(), file.size());
+  }
 }
 
 TEST(WaveReader, ARiffSizeThatDisagreesWithTheFileIsTolerated) {
