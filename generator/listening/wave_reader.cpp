@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,25 +49,27 @@ bool IsId(const unsigned char* p, const char (&id)[5]) {
 // The file's bytes, read ahead a block at a time and handed out in place.
 class BlockReader {
  public:
-  explicit BlockReader(ByteSource& source) : source_(source), block_(kBlockSize) {}
+  // The block is left unfilled: only bytes the source wrote are ever looked at.
+  explicit BlockReader(ByteSource& source)
+      : source_(source), block_(std::make_unique_for_overwrite<unsigned char[]>(kBlockSize)) {}
 
   // Makes at least `count` bytes (no more than a block) ready in one piece; fewer only at
   // the end of the file. Gives how many are ready.
   std::size_t Ready(std::size_t count) {
     if (end_ - begin_ >= count) return end_ - begin_;
-    std::memmove(block_.data(), block_.data() + begin_, end_ - begin_);
+    std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
     while (end_ < count && !at_end_) {
       const std::size_t read =
-          source_.Read(reinterpret_cast<char*>(block_.data()) + end_, block_.size() - end_);
+          source_.Read(reinterpret_cast<char*>(block_.get()) + end_, kBlockSize - end_);
       at_end_ = read == 0;
       end_ += read;
     }
     return end_;
   }
 
-  const unsigned char* Data() const { return block_.data() + begin_; }
+  const unsigned char* Data() const { return block_.get() + begin_; }
   void Consume(std::size_t count) {
     begin_ += count;
     position_ += count;
@@ -92,7 +95,7 @@ class BlockReader {
 
  private:
   ByteSource& source_;
-  std::vector<unsigned char> block_;
+  std::unique_ptr<unsigned char[]> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::uint64_t position_ = 0;

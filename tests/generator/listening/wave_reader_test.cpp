@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "pipe_source.h"
 #include "test_files.h"
 #include "wave_writer.h"
 
@@ -25,24 +26,13 @@ using test::WaveFormatFields;
 using test::WaveFormatPayload;
 using test::WaveLayout;
 
-// Bytes a few at a time from a source that cannot tell its size, as a pipe.
-class PipeSource final : public ByteSource {
- public:
-  PipeSource(std::string_view bytes, std::size_t most_per_read) : bytes_(bytes, most_per_read) {}
-  std::size_t Read(char* buffer, std::size_t size) override { return bytes_.Read(buffer, size); }
-  void Rewind() override { bytes_.Rewind(); }
-
- private:
-  MemorySource bytes_;
-};
-
 // Whole from memory, whose size is known, or through a pipe `most_per_read` bytes at a time.
 Recording Read(const std::string& bytes, std::size_t most_per_read = SIZE_MAX) {
   if (most_per_read == SIZE_MAX) {
     MemorySource source(bytes);
     return ReadWave(source);
   }
-  PipeSource source(bytes, most_per_read);
+  test::PipeSource source(bytes, most_per_read);
   return ReadWave(source);
 }
 
