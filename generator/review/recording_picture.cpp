@@ -14,6 +14,7 @@ namespace {
 
 // Beyond this a picture without a recording would only be empty space.
 constexpr double kLongestPictureMs = 600000.0;
+constexpr std::size_t kMostLanes = 6;
 
 // The time axis of one picture: milliseconds to pixels, clamped to the picture, so that an
 // alias far outside it (an offset of two billion) is drawn at its edge.
@@ -118,8 +119,11 @@ class Drawing {
       const double end = std::max(axis_.X(AliasEndMs(alias, times_, file_end_ms_)), start + label);
       std::size_t lane = 0;
       while (lane < lane_ends.size() && lane_ends[lane] > start) ++lane;
+      // Aliases piled on one spot (an increment of 0) share the last row rather than make
+      // one row each.
+      if (lane == kMostLanes) lane = kMostLanes - 1;
       if (lane == lane_ends.size()) lane_ends.push_back(0);
-      lane_ends[lane] = end;
+      lane_ends[lane] = std::max(lane_ends[lane], end);
       lanes_.push_back(lane);
     }
     lane_count_ = lane_ends.size();

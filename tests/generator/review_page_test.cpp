@@ -308,7 +308,14 @@ TEST(ReviewPage, DrawsWithWhateverTheTypedTextsSay) {
   report.aliases[0].offset = std::numeric_limits<std::int32_t>::max();
   report.aliases.push_back(Alias(u"a a", 750, 1e300));
   report.aliases.back().offset = std::numeric_limits<std::int32_t>::min();
-  const std::string page = PageOf({report, NotHeard(u"gone", Audio::Missing)}, typed);
+  // Fifty aliases on one spot, as an increment of 0 gives them, share a few rows of boxes.
+  RecordingReport piled = Heard(u"piled", std::vector<double>(50, 0.0));
+  for (auto& alias : piled.aliases) alias.offset = 500;
+  const std::string page = PageOf({report, NotHeard(u"gone", Audio::Missing), piled}, typed);
+  for (const std::string& height :
+       AllMatches(page, R"re(<svg width="[\d.]+" height="([\d.]+)")re")) {
+    EXPECT_LT(std::stod(height), 250);
+  }
   EXPECT_EQ(page.find("nan\""), std::string::npos);
   EXPECT_EQ(page.find("inf"), std::string::npos);
   // A picture without a recording runs at most ten minutes; one with an alias two billion
