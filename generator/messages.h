@@ -122,8 +122,8 @@ inline constexpr std::u16string_view kReviewLegendDoubtful =
     u"shaded), or not heard clearly";
 inline constexpr std::u16string_view kReviewLegendEnding = u"ending alias (not judged)";
 inline constexpr std::u16string_view kReviewLegendTime =
-    u"Time runs in ms from the start of each recording, 5 ms to a pixel, the same in every "
-    u"picture. Point at an alias for its values.";
+    u"Time runs in ms from the start of each recording, 5 ms to a pixel in every picture of "
+    u"a minute or less. Point at an alias for its values.";
 inline constexpr std::u16string_view kReviewDoubtfulHeading = u"Doubtful recordings, worst first";
 inline constexpr std::u16string_view kReviewOrder =
     u"First the recordings that are missing or cannot be read, then those with the most "
