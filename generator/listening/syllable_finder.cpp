@@ -1,12 +1,68 @@
 #include "syllable_finder.h"
 
-namespace renzoku {
+#include <algorithm>
+#include <array>
+#include <optional>
 
-std::vector<HeardSyllable> FindSyllables(const Recording&,
-                                         std::span<const ExpectedSyllable> expected, double) {
+#include "onset_candidates.h"
+#include "sound_features.h"
+#include "tempo_follower.h"
+
+namespace renzoku {
+namespace {
+
+constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN) + 1;
+
+bool HasConsonant(SyllableKind kind) {
+  return kind != SyllableKind::NoConsonant && kind != SyllableKind::SameVowel &&
+         kind != SyllableKind::SyllabicN && kind != SyllableKind::AfterSilence;
+}
+
+// Where the consonant before a vowel onset starts: going back from the onset, the first
+// frame where the voice is again as loud in its formant band as the vowel that follows,
+// less 6 dB; at most 250 ms back.
+double ConsonantStart(const SoundFeatures& features, double onset_ms) {
+  if (features.size() == 0) return onset_ms;
+  const auto at = [&](double ms) {
+    const double frame = ms / features.hop_ms;
+    return static_cast<std::size_t>(
+        std::clamp(frame, 0.0, static_cast<double>(features.size() - 1)));
+  };
+  const std::size_t onset = at(onset_ms);
+  const float vowel = features.mid[at(onset_ms + 40.0)];
+  const std::size_t earliest = at(onset_ms - 250.0);
+  std::size_t f = onset > 2 ? onset - 2 : 0;
+  while (f > earliest && features.mid[f] < vowel - 6.0f) --f;
+  return std::min(onset_ms, features.TimeMs(f));
+}
+
+}  // namespace
+
+std::vector<HeardSyllable> FindSyllables(const Recording& recording,
+                                         std::span<const ExpectedSyllable> expected,
+                                         double beat_ms) {
   std::vector<HeardSyllable> heard;
-  for (const auto& syllable : expected)
-    heard.push_back({syllable.grid_ms, syllable.grid_ms, false});
+  if (expected.empty()) return heard;
+  const SoundFeatures features = ComputeFeatures(recording);
+  std::array<std::optional<std::vector<OnsetCandidate>>, kKinds> by_kind;
+  std::vector<std::vector<OnsetCandidate>> candidates;
+  std::vector<double> grid;
+  for (const ExpectedSyllable& syllable : expected) {
+    auto& found = by_kind[static_cast<std::size_t>(syllable.kind)];
+    if (!found) found = FindOnsetCandidates(features, syllable.kind);
+    candidates.push_back(*found);
+    grid.push_back(syllable.grid_ms);
+  }
+  const std::vector<FollowedSyllable> followed = FollowTempo(candidates, grid, beat_ms);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (i >= followed.size()) {
+      heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false});
+      continue;
+    }
+    const double note = followed[i].ms;
+    const double consonant = HasConsonant(expected[i].kind) ? ConsonantStart(features, note) : note;
+    heard.push_back({note, consonant, followed[i].heard});
+  }
   return heard;
 }
 

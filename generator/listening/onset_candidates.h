@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "sound_features.h"
+#include "syllable_kind.h"
+
+namespace renzoku {
+
+// A moment where a syllable of some kind could start its vowel, and how strongly the sound
+// says so (0: barely, 1: as clearly as it gets).
+struct OnsetCandidate {
+  double ms;
+  double strength;
+};
+
+// Every place in the recording where a syllable of `kind` could have its note start, in
+// time order.
+std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, SyllableKind kind);
+
+}  // namespace renzoku
