@@ -2,7 +2,7 @@
 // where the bank's maker put it by hand (oto.maker.ini beside the recordings). Prints
 // figures, passes or fails nothing. See README.md here.
 //
-//   listening_bench [BANK_FOLDER] [--start-offset=MS] [--increment=MS]
+//   listening_bench [BANK_FOLDER] [--start-offset=MS] [--increment=MS] [--worst=N]
 
 #include <sys/resource.h>
 
@@ -63,6 +63,7 @@ bool ReadPcm16(const std::string& path, renzoku::Recording& recording) {
 }
 
 struct Syllable {
+  std::u16string alias;
   SyllableKind kind;
   double grid_ms;
   double heard_ms;
@@ -102,7 +103,7 @@ class Collector final : public renzoku::RecordingObserver {
     for (const auto& alias : report.aliases) {
       if (alias.ending || !alias.heard) continue;
       syllables.push_back(
-          {alias.kind, alias.grid_note_start_ms, alias.heard->note_start_ms, alias.heard->clear});
+          {alias.alias, alias.kind, alias.grid_note_start_ms, alias.heard->note_start_ms, alias.heard->clear});
     }
   }
   std::map<std::u16string, std::vector<Syllable>> heard;
@@ -135,9 +136,14 @@ bool MarksOnset(std::u16string alias) {
   return true;
 }
 
-std::map<std::u16string, std::vector<double>> MakerPoints(const std::string& path) {
+struct MakerPoint {
+  std::u16string alias;
+  double ms;
+};
+
+std::map<std::u16string, std::vector<MakerPoint>> MakerPoints(const std::string& path) {
   renzoku::TextInput input(renzoku::platform::FromUtf8(path));
-  std::map<std::u16string, std::vector<double>> points;
+  std::map<std::u16string, std::vector<MakerPoint>> points;
   std::u16string line;
   while (input.lines().Next(line)) {
     const std::size_t equals = line.find(u".wav=");
@@ -153,7 +159,7 @@ std::map<std::u16string, std::vector<double>> MakerPoints(const std::string& pat
     if (fields.size() < 6 || fields[1].empty() || !MarksOnset(fields[0])) continue;
     const double offset = std::stod(renzoku::platform::ToUtf8(fields[1]));
     const double preutterance = std::stod(renzoku::platform::ToUtf8(fields[4]));
-    points[line.substr(0, equals + 4)].push_back(offset + preutterance);
+    points[line.substr(0, equals + 4)].push_back({fields[0], offset + preutterance});
   }
   return points;
 }
@@ -216,10 +222,13 @@ int main(int argc, char** argv) {
   std::string folder = "/work/shared/data/banks/dorodoro-vcv";
   std::string start_offset = "1000";
   std::string increment = "500";
+  std::size_t worst = 0;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg.rfind("--start-offset=", 0) == 0) {
       start_offset = arg.substr(15);
+    } else if (arg.rfind("--worst=", 0) == 0) {
+      worst = std::stoul(arg.substr(8));
     } else if (arg.rfind("--increment=", 0) == 0) {
       increment = arg.substr(12);
     } else {
@@ -261,23 +270,48 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> by_kind(kKinds);
   std::size_t unclear = 0, total = 0;
   std::vector<std::size_t> kind_of;
+  struct Miss {
+    double error;
+    std::u16string recording;
+    std::u16string alias;
+    double maker_ms;
+    double heard_ms;
+    bool clear;
+  };
+  std::vector<Miss> misses;
   for (const auto& [name, points] : maker) {
     const auto found = collector.heard.find(name);
     if (found == collector.heard.end() || found->second.empty()) continue;
     const auto& mine = found->second;
-    for (const double point : points) {
+    std::vector<bool> taken(mine.size(), false);
+    for (const MakerPoint& point : points) {
+      // The same rule as score-aliases: the nearest generated note start in the recording.
       const auto nearest = [&](auto member) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < mine.size(); ++i) {
-          if (std::abs(mine[i].*member - point) < std::abs(mine[best].*member - point)) best = i;
+          if (std::abs(mine[i].*member - point.ms) < std::abs(mine[best].*member - point.ms)) {
+            best = i;
+          }
         }
         return best;
       };
       const std::size_t g = nearest(&Syllable::grid_ms);
       const std::size_t h = nearest(&Syllable::heard_ms);
-      grid_errors.push_back(mine[g].grid_ms - point);
-      heard_errors.push_back(mine[h].heard_ms - point);
-      kind_of.push_back(static_cast<std::size_t>(mine[h].kind));
+      grid_errors.push_back(mine[g].grid_ms - point.ms);
+      heard_errors.push_back(mine[h].heard_ms - point.ms);
+      // The kind is that of the generated alias of the same name (the maker's names are the
+      // vowel-kana ones), else of the nearest.
+      std::size_t same = h;
+      for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (!taken[i] && mine[i].alias == point.alias) {
+          same = i;
+          taken[i] = true;
+          break;
+        }
+      }
+      kind_of.push_back(static_cast<std::size_t>(mine[same].kind));
+      misses.push_back({heard_errors.back(), name, point.alias, point.ms, mine[h].heard_ms,
+                        mine[h].clear});
       ++total;
       if (!mine[h].clear) ++unclear;
     }
@@ -299,6 +333,17 @@ int main(int argc, char** argv) {
         renzoku::platform::ToUtf8(renzoku::KindName(static_cast<SyllableKind>(k)));
     // Per kind, the bias of all syllables is removed, as it is for the whole bank.
     PrintRow(name.c_str(), Summarise(by_kind[k], beat_ms, heard_bias));
+  }
+  // The worst note starts, bias removed, for a look at the recordings.
+  std::sort(misses.begin(), misses.end(), [&](const Miss& a, const Miss& b) {
+    return std::abs(a.error - heard_bias) > std::abs(b.error - heard_bias);
+  });
+  for (std::size_t i = 0; i < std::min(worst, misses.size()); ++i) {
+    const Miss& m = misses[i];
+    std::printf("%+7.1f  %s  %s  maker %.0f heard %.0f%s\n", m.error - heard_bias,
+                renzoku::platform::ToUtf8(m.recording).c_str(),
+                renzoku::platform::ToUtf8(m.alias).c_str(), m.maker_ms, m.heard_ms,
+                m.clear ? "" : " (unclear)");
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

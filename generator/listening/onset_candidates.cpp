@@ -1,6 +1,7 @@
 #include "onset_candidates.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace renzoku {
 namespace {
@@ -69,25 +70,122 @@ void AddChanges(const SoundFeatures& features, std::vector<OnsetCandidate>& out)
 
 }  // namespace
 
-std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, SyllableKind kind) {
+std::vector<OnsetCandidate> FindCue(const SoundFeatures& features, OnsetCue cue) {
   std::vector<OnsetCandidate> out;
-  const std::vector<float> mid = Smoothed(features.mid);
-  switch (kind) {
-    case SyllableKind::SyllabicN:
-      AddSlopes(features, mid, -1, 20.0, out);
+  switch (cue) {
+    case OnsetCue::FormantRise:
+      AddSlopes(features, Smoothed(features.mid), +1, 25.0, out);
       break;
-    case SyllableKind::NoConsonant:
-    case SyllableKind::SameVowel:
-    case SyllableKind::Glide:
+    case OnsetCue::VoicedRise:
+      AddSlopes(features, Smoothed(features.low), +1, 25.0, out);
+      break;
+    case OnsetCue::FormantFall:
+      AddSlopes(features, Smoothed(features.mid), -1, 20.0, out);
+      break;
+    case OnsetCue::IntoVowel:
       AddChanges(features, out);
-      AddSlopes(features, mid, +1, 20.0, out);
-      break;
-    default:
-      AddSlopes(features, mid, +1, 25.0, out);
       break;
   }
-  std::sort(out.begin(), out.end(),
-            [](const OnsetCandidate& a, const OnsetCandidate& b) { return a.ms < b.ms; });
+  return out;
+}
+
+namespace {
+
+float Mean(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
+  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
+  float sum = 0.0f;
+  for (std::ptrdiff_t f = from; f <= to; ++f) sum += track[f];
+  return sum / static_cast<float>(to - from + 1);
+}
+
+float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
+  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
+  return *std::min_element(track.begin() + from, track.begin() + to + 1);
+}
+
+double Part(double value, double full) { return std::clamp(value / full, 0.0, 1.0); }
+
+// What the sound does around a moment: the two sides of a boundary.
+struct Evidence {
+  double change;       // the spectral change there, dB
+  double brighter;     // formant level after minus before, dB
+  double louder;       // voicing-band level after minus before, dB
+  double dip;          // whole level after minus the lowest level in the 120 ms before, dB
+  double less_noise;   // high band before minus after, dB
+  double more_voiced;  // voicing after minus before
+};
+
+Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& formant,
+                    std::size_t frame) {
+  const auto f = static_cast<std::ptrdiff_t>(frame);
+  const auto frames = [&](double ms) {
+    return static_cast<std::ptrdiff_t>(std::lround(ms / features.hop_ms));
+  };
+  const std::ptrdiff_t a0 = f + frames(15), a1 = f + frames(45);
+  const std::ptrdiff_t b0 = f - frames(45), b1 = f - frames(15);
+  Evidence e;
+  e.change = features.change[frame];
+  e.brighter = Mean(formant, a0, a1) - Mean(formant, b0, b1);
+  e.louder = Mean(features.low, a0, a1) - Mean(features.low, b0, b1);
+  e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
+  e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
+  e.more_voiced = Mean(features.voicing, a0, a1) - Mean(features.voicing, b0, b1);
+  return e;
+}
+
+// How strongly the evidence says that a syllable of `kind` starts its vowel here.
+double Strength(const Evidence& e, SyllableKind kind) {
+  const double change = Part(e.change, 12.0);
+  const double into_vowel = Part(e.brighter, 15.0);
+  switch (kind) {
+    case SyllableKind::AfterSilence:
+      return 0.4 * Part(e.dip, 40.0) + 0.3 * Part(e.louder, 20.0) + 0.3 * Part(e.more_voiced, 0.3);
+    case SyllableKind::Plosive:
+      return 0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change;
+    case SyllableKind::Fricative:
+    case SyllableKind::Affricate:
+      return 0.3 * Part(e.less_noise, 15.0) + 0.3 * into_vowel + 0.2 * Part(e.more_voiced, 0.3) +
+             0.2 * change;
+    case SyllableKind::Nasal:
+      return 0.5 * into_vowel + 0.5 * change;
+    case SyllableKind::Liquid:
+      return 0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change;
+    case SyllableKind::Glide:
+      return 0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0);
+    case SyllableKind::NoConsonant:
+      return Part(e.change, 10.0);
+    case SyllableKind::SameVowel:
+      return 0.5 * Part(e.dip, 6.0) + 0.5 * Part(e.change, 8.0);
+    case SyllableKind::SyllabicN:
+      return 0.5 * Part(-e.brighter, 15.0) + 0.5 * change;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, SyllableKind kind) {
+  std::vector<OnsetCandidate> out;
+  const std::size_t n = features.size();
+  std::vector<float> formant(n);
+  for (std::size_t f = 0; f < n; ++f) {
+    const float a = features.mid[f], b = features.high[f];
+    formant[f] = std::max(a, b) + 10.0f * std::log10(1.0f + std::pow(10.0f, -std::abs(a - b) / 10.0f));
+  }
+  std::vector<std::size_t> frames;
+  const auto& change = features.change;
+  for (std::size_t f = 1; f + 1 < n; ++f) {
+    if (change[f] >= 2.0f && change[f] >= change[f - 1] && change[f] > change[f + 1]) {
+      frames.push_back(f);
+    }
+  }
+  for (const std::size_t f : frames) {
+    out.push_back({features.TimeMs(f), Strength(EvidenceAt(features, formant, f), kind)});
+  }
   return out;
 }
 
