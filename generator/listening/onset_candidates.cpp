@@ -107,7 +107,9 @@ float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_
   return *std::min_element(track.begin() + from, track.begin() + to + 1);
 }
 
-double Part(double value, double full) { return std::clamp(value / full, 0.0, 1.0); }
+double Part(double value, double full) {
+  return std::clamp(value / full, 0.0, 1.0);
+}
 
 // What the sound does around a moment: the two sides of a boundary.
 struct Evidence {
@@ -141,21 +143,24 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
 double Strength(const Evidence& e, SyllableKind kind) {
   const double change = Part(e.change, 12.0);
   const double into_vowel = Part(e.brighter, 15.0);
+  // A consonant gives way to its vowel with the formants growing stronger; where they
+  // fade, a vowel is giving way to the consonant instead.
+  const double rising = Part(e.brighter + 2.0, 6.0);
   switch (kind) {
     case SyllableKind::AfterSilence:
       return 0.4 * Part(e.dip, 40.0) + 0.3 * Part(e.louder, 20.0) + 0.3 * Part(e.more_voiced, 0.3);
     case SyllableKind::Plosive:
-      return 0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change;
+      return rising * (0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change);
     case SyllableKind::Fricative:
     case SyllableKind::Affricate:
-      return 0.3 * Part(e.less_noise, 15.0) + 0.3 * into_vowel + 0.2 * Part(e.more_voiced, 0.3) +
-             0.2 * change;
+      return rising * (0.3 * Part(e.less_noise, 15.0) + 0.3 * into_vowel +
+                       0.2 * Part(e.more_voiced, 0.3) + 0.2 * change);
     case SyllableKind::Nasal:
-      return 0.5 * into_vowel + 0.5 * change;
+      return rising * (0.5 * into_vowel + 0.5 * change);
     case SyllableKind::Liquid:
-      return 0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change;
+      return rising * (0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change);
     case SyllableKind::Glide:
-      return 0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0);
+      return rising * (0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0));
     case SyllableKind::NoConsonant:
       return Part(e.change, 10.0);
     case SyllableKind::SameVowel:
@@ -174,7 +179,8 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
   std::vector<float> formant(n);
   for (std::size_t f = 0; f < n; ++f) {
     const float a = features.mid[f], b = features.high[f];
-    formant[f] = std::max(a, b) + 10.0f * std::log10(1.0f + std::pow(10.0f, -std::abs(a - b) / 10.0f));
+    formant[f] =
+        std::max(a, b) + 10.0f * std::log10(1.0f + std::pow(10.0f, -std::abs(a - b) / 10.0f));
   }
   std::vector<std::size_t> frames;
   const auto& change = features.change;
@@ -187,6 +193,69 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
     out.push_back({features.TimeMs(f), Strength(EvidenceAt(features, formant, f), kind)});
   }
   return out;
+}
+
+namespace {
+
+// How each kind's onset is placed once its candidate is chosen. The track and the depth
+// below the vowel's level were chosen on the development bank by trying the whole level,
+// the voicing band and the formant band each at 3, 6 and 10 dB, and keeping, for each
+// kind, the one that agreed best with the maker's hand (the choice there was clear: the
+// others were 3 to 10 points worse); where no level did better than the spectral change
+// itself (nasals, liquids, glides, vowels), the candidate stays. A plosive's burst and
+// closure silence make the whole level the cleanest step; for frication, whose noise fills
+// the high band, the formant band shows the vowel alone.
+struct Placing {
+  const std::vector<float> SoundFeatures::*track;  // null: keep the candidate
+  float below_db;
+  // Where the boundary lies from the middle of the spectral change: a glide's move into
+  // the vowel is slow, and the vowel is heard where the move ends, about half its 40 ms
+  // after the middle; a liquid's tap is half as long.
+  double shift_ms;
+};
+
+Placing PlacingOf(SyllableKind kind) {
+  switch (kind) {
+    case SyllableKind::AfterSilence:
+      return {&SoundFeatures::mid, 10.0f, 0.0};
+    case SyllableKind::Plosive:
+      return {&SoundFeatures::level, 6.0f, 0.0};
+    case SyllableKind::Fricative:
+    case SyllableKind::Affricate:
+      return {&SoundFeatures::mid, 10.0f, 0.0};
+    case SyllableKind::Glide:
+      return {nullptr, 0.0f, 20.0};
+    case SyllableKind::Liquid:
+      return {nullptr, 0.0f, 10.0};
+    default:
+      return {nullptr, 0.0f, 0.0};
+  }
+}
+
+}  // namespace
+
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, double ms) {
+  const Placing placing = PlacingOf(kind);
+  if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
+  const std::vector<float>& track = features.*placing.track;
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  // The vowel's level: the median over 30 to 100 ms after the candidate.
+  std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
+  std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
+  const float threshold = vowel[vowel.size() / 2] - placing.below_db;
+  // Back from 40 ms after the candidate to the last frame still below the threshold, at
+  // most 80 ms before it; the crossing is placed between frames.
+  std::ptrdiff_t f = frame(ms + 40.0);
+  const std::ptrdiff_t earliest = frame(ms - 80.0);
+  while (f > earliest && track[f] >= threshold) --f;
+  if (f == earliest || f + 1 >= n) return ms;
+  double crossing = features.TimeMs(static_cast<std::size_t>(f));
+  const float step = track[f + 1] - track[f];
+  if (step > 0.0f) crossing += features.hop_ms * (threshold - track[f]) / step;
+  return crossing;
 }
 
 }  // namespace renzoku

@@ -59,7 +59,8 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
       heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false});
       continue;
     }
-    const double note = followed[i].ms;
+    const double note = followed[i].heard ? RefineOnset(features, expected[i].kind, followed[i].ms)
+                                          : followed[i].ms;
     const double consonant = HasConsonant(expected[i].kind) ? ConsonantStart(features, note) : note;
     heard.push_back({note, consonant, followed[i].heard});
   }
