@@ -189,8 +189,15 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
       frames.push_back(f);
     }
   }
+  double strongest = 0.0;
   for (const std::size_t f : frames) {
     out.push_back({features.TimeMs(f), Strength(EvidenceAt(features, formant, f), kind)});
+    strongest = std::max(strongest, out.back().strength);
+  }
+  // Strengths count against the strongest in the same recording: a breathy or a quiet
+  // voice shows every boundary less, but still its boundaries more than the rest.
+  if (strongest > 0.0) {
+    for (OnsetCandidate& candidate : out) candidate.strength /= strongest;
   }
   return out;
 }

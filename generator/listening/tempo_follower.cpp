@@ -19,7 +19,7 @@ constexpr double kLooseness = 0.08;
 constexpr double kMostOffBeat = 4.0;
 // What passing over a syllable costs: more than a poor candidate on the beat, less than a
 // wrong one far off it.
-constexpr double kSkip = 1.5;
+constexpr double kSkip = 2.5;
 // A sure candidate costs nothing, a doubtful one up to this.
 constexpr double kDoubt = 2.0;
 // The longest jump over syllables without a candidate.
