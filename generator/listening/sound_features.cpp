@@ -59,26 +59,33 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
         0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) /
                              static_cast<double>(size)));
   }
-  // The window's own autocorrelation, to undo its taper on the voice's.
-  std::vector<float> window_lag(bins);
+  // Periodicity is judged below 4 kHz, where a voice's harmonics stand clear of noise, from
+  // a transform a quarter the size: its lags step 4 samples, fine enough to judge how
+  // periodic a voice is, at a quarter of the cost.
+  const Band voiced = BandOf(0, 4000, bin_hz, bins);
+  std::size_t lag_size = 16;
+  while (lag_size < 2 * voiced.last) lag_size *= 2;
+  const double lag_ms = 1000.0 / (bin_hz * static_cast<double>(lag_size));
+  // The window's own autocorrelation at those lags, to undo its taper on the voice's.
   double window_energy = 0.0;
   for (std::size_t i = 0; i < size; ++i) window_energy += window[i] * window[i];
-  for (std::size_t lag = 0; lag < bins; ++lag) {
+  std::vector<float> window_lag(lag_size / 2);
+  for (std::size_t lag = 0; lag < window_lag.size(); ++lag) {
+    const auto samples = static_cast<std::size_t>(std::lround(lag_ms * rate / 1000.0 * lag));
     double sum = 0.0;
-    for (std::size_t i = 0; i + lag < size; ++i) sum += window[i] * window[i + lag];
+    for (std::size_t i = 0; i + samples < size; ++i) sum += window[i] * window[i + samples];
     window_lag[lag] = static_cast<float>(sum / window_energy);
   }
+  // Lags for voices from about 80 Hz to 800 Hz, where the window still covers enough.
+  const auto shortest_lag = static_cast<std::size_t>(std::ceil(1.25 / lag_ms));
+  const auto longest_lag = std::min<std::size_t>(
+      static_cast<std::size_t>(12.5 / lag_ms),
+      static_cast<std::size_t>(0.4 * 1000.0 * static_cast<double>(size) / rate / lag_ms));
 
   const Band whole = BandOf(60, 10000, bin_hz, bins);
   const Band low = BandOf(60, 400, bin_hz, bins);
   const Band mid = BandOf(400, 2500, bin_hz, bins);
   const Band high = BandOf(3000, 10000, bin_hz, bins);
-  // Periodicity is judged below 4 kHz, where a voice's harmonics stand clear of noise; the
-  // lags allowed cover voices from about 80 Hz to 800 Hz.
-  const Band voiced = BandOf(0, 4000, bin_hz, bins);
-  const auto shortest_lag = static_cast<std::size_t>(rate / 800.0);
-  const auto longest_lag =
-      std::min<std::size_t>(bins * 4 / 5, static_cast<std::size_t>(rate / 80.0));
   std::array<Band, kChangeBands> change_bands;
   for (int b = 0; b < kChangeBands; ++b) {
     const double from = 100.0 * std::pow(80.0, static_cast<double>(b) / kChangeBands);
@@ -87,11 +94,12 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   }
 
   const kissfft<float> fft(bins, false);
+  const kissfft<float> lag_fft(lag_size / 2, false);
   std::vector<float> frame(size);
   std::vector<std::complex<float>> spectrum(bins);
   std::vector<float> power(bins);
-  std::vector<float> even(size);
-  std::vector<std::complex<float>> lags(bins);
+  std::vector<float> even(lag_size);
+  std::vector<std::complex<float>> lags(lag_size / 2);
 
   const std::size_t count = recording.samples.size() / hop + 1;
   features.level.resize(count);
@@ -127,9 +135,9 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     std::fill(even.begin(), even.end(), 0.0f);
     for (std::size_t k = voiced.first; k < voiced.last; ++k) {
       even[k] = std::sqrt(power[k]);
-      if (k > 0) even[size - k] = even[k];
+      if (k > 0) even[lag_size - k] = even[k];
     }
-    fft.transform_real(even.data(), lags.data());
+    lag_fft.transform_real(even.data(), lags.data());
     const float zero = lags[0].real();
     float best = 0.0f;
     if (zero > 0.0f) {
