@@ -12,14 +12,20 @@ namespace {
 // tempo a few per cent off.
 constexpr double kReachBeats = 0.8;
 constexpr double kReachGrowthBeats = 0.04;
-// How freely the singer may leave the beat from one syllable to the next, in beats.
-constexpr double kLooseness = 0.08;
+// How freely the singer may leave the beat from one syllable to the next, in beats: 70 ms
+// at 120 BPM. Tried from 0.08 to 0.24 on the development bank: tighter, a faint candidate
+// on the beat beats the true one a little off it (a syllable after ん comes late); looser,
+// a neighbour's boundary is taken. 0.14 to 0.18 did best.
+constexpr double kLooseness = 0.14;
 // The most that leaving the beat can cost: beyond it, a syllable far off its beat costs no
 // more, so that it cannot drag its neighbours to it.
 constexpr double kMostOffBeat = 4.0;
 // What passing over a syllable costs: more than a poor candidate on the beat, less than a
 // wrong one far off it.
 constexpr double kSkip = 2.5;
+// Candidates fainter than this are no candidates: a syllable is better passed over, and put
+// where its neighbours' tempo puts it, than put on a moment that says nothing.
+constexpr double kFaintest = 0.15;
 // A sure candidate costs nothing, a doubtful one up to this.
 constexpr double kDoubt = 2.0;
 // The longest jump over syllables without a candidate.
@@ -47,7 +53,7 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
     const double centre = grid_ms[i] + shift_ms;
     const double reach = (kReachBeats + kReachGrowthBeats * static_cast<double>(i)) * beat_ms;
     for (const OnsetCandidate& c : candidates[i]) {
-      if (std::abs(c.ms - centre) > reach) continue;
+      if (std::abs(c.ms - centre) > reach || c.strength < kFaintest) continue;
       nodes[i].push_back({c.ms, kDoubt * (1.0 - c.strength)});
     }
   }
