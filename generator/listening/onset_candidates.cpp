@@ -113,12 +113,13 @@ double Part(double value, double full) {
 
 // What the sound does around a moment: the two sides of a boundary.
 struct Evidence {
-  double change;       // the spectral change there, dB
-  double brighter;     // formant level after minus before, dB
-  double louder;       // voicing-band level after minus before, dB
-  double dip;          // whole level after minus the lowest level in the 120 ms before, dB
-  double less_noise;   // high band before minus after, dB
-  double more_voiced;  // voicing after minus before
+  double change;         // the spectral change there, dB
+  double brighter;       // formant level after minus before, dB
+  double louder;         // voicing-band level after minus before, dB
+  double dip;            // whole level after minus the lowest level in the 120 ms before, dB
+  double less_noise;     // high band before minus after, dB
+  double more_voiced;    // voicing after minus before
+  double voiced_before;  // voicing before
 };
 
 Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& formant,
@@ -135,7 +136,8 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   e.louder = Mean(features.low, a0, a1) - Mean(features.low, b0, b1);
   e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
   e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
-  e.more_voiced = Mean(features.voicing, a0, a1) - Mean(features.voicing, b0, b1);
+  e.voiced_before = Mean(features.voicing, b0, b1);
+  e.more_voiced = Mean(features.voicing, a0, a1) - e.voiced_before;
   return e;
 }
 
@@ -146,6 +148,9 @@ double Strength(const Evidence& e, SyllableKind kind) {
   // A consonant gives way to its vowel with the formants growing stronger; where they
   // fade, a vowel is giving way to the consonant instead.
   const double rising = Part(e.brighter + 2.0, 6.0);
+  // A nasal's murmur, a tap and a glide are voiced: what comes out of silence or noise is
+  // not their vowel.
+  const double voiced = Part(e.voiced_before - 0.3, 0.3);
   switch (kind) {
     case SyllableKind::AfterSilence:
       return 0.4 * Part(e.dip, 40.0) + 0.3 * Part(e.louder, 20.0) + 0.3 * Part(e.more_voiced, 0.3);
@@ -156,11 +161,12 @@ double Strength(const Evidence& e, SyllableKind kind) {
       return rising * (0.3 * Part(e.less_noise, 15.0) + 0.3 * into_vowel +
                        0.2 * Part(e.more_voiced, 0.3) + 0.2 * change);
     case SyllableKind::Nasal:
-      return rising * (0.5 * into_vowel + 0.5 * change);
+      return voiced * rising * (0.5 * into_vowel + 0.5 * change);
     case SyllableKind::Liquid:
-      return rising * (0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change);
+      return voiced * rising *
+             (0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change);
     case SyllableKind::Glide:
-      return rising * (0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0));
+      return voiced * rising * (0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0));
     case SyllableKind::NoConsonant:
       return Part(e.change, 10.0);
     case SyllableKind::SameVowel:

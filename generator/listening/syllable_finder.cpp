@@ -13,6 +13,18 @@ namespace {
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN) + 1;
 
+// What the sound should show for a syllable: its kind, except that a first syllable that
+// starts with a voiced consonant (a nasal, a tap, a glide) is found like one after a vowel:
+// the first rise out of silence is its consonant, not its vowel.
+SyllableKind ListenedKind(const ExpectedSyllable& syllable) {
+  if (syllable.kind == SyllableKind::AfterSilence &&
+      (syllable.consonant == SyllableKind::Nasal || syllable.consonant == SyllableKind::Liquid ||
+       syllable.consonant == SyllableKind::Glide)) {
+    return syllable.consonant;
+  }
+  return syllable.kind;
+}
+
 bool HasConsonant(SyllableKind kind) {
   return kind != SyllableKind::NoConsonant && kind != SyllableKind::SameVowel &&
          kind != SyllableKind::SyllabicN && kind != SyllableKind::AfterSilence;
@@ -48,8 +60,8 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
   std::vector<std::vector<OnsetCandidate>> candidates;
   std::vector<double> grid;
   for (const ExpectedSyllable& syllable : expected) {
-    auto& found = by_kind[static_cast<std::size_t>(syllable.kind)];
-    if (!found) found = FindOnsetCandidates(features, syllable.kind);
+    auto& found = by_kind[static_cast<std::size_t>(ListenedKind(syllable))];
+    if (!found) found = FindOnsetCandidates(features, ListenedKind(syllable));
     candidates.push_back(*found);
     grid.push_back(syllable.grid_ms);
   }
@@ -59,9 +71,11 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
       heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false});
       continue;
     }
-    const double note = followed[i].heard ? RefineOnset(features, expected[i].kind, followed[i].ms)
-                                          : followed[i].ms;
-    const double consonant = HasConsonant(expected[i].kind) ? ConsonantStart(features, note) : note;
+    const double note = followed[i].heard
+                            ? RefineOnset(features, ListenedKind(expected[i]), followed[i].ms)
+                            : followed[i].ms;
+    const double consonant =
+        HasConsonant(ListenedKind(expected[i])) ? ConsonantStart(features, note) : note;
     heard.push_back({note, consonant, followed[i].heard});
   }
   return heard;

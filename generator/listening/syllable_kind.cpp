@@ -73,18 +73,23 @@ SyllableKind ConsonantKind(std::u16string_view romaji) {
 
 }  // namespace
 
+SyllableKind ConsonantKindOf(std::u16string_view romaji) {
+  if (!IsRomaji(romaji)) return SyllableKind::NoConsonant;
+  if (IsSyllabicN(romaji)) return SyllableKind::SyllabicN;
+  if (romaji.size() == 1 && IsVowel(romaji[0])) return SyllableKind::NoConsonant;
+  return ConsonantKind(romaji);
+}
+
 SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_view romaji) {
   if (previous_romaji.empty()) return SyllableKind::AfterSilence;
   // A value that is not romaji (a table of kana, say) tells nothing of the consonant: the
   // listening then looks for any change into the next vowel, which every syllable has.
-  if (!IsRomaji(romaji)) return SyllableKind::NoConsonant;
-  if (IsSyllabicN(romaji)) return SyllableKind::SyllabicN;
-  if (romaji.size() == 1 && IsVowel(romaji[0])) {
+  if (IsRomaji(romaji) && romaji.size() == 1 && IsVowel(romaji[0])) {
     const bool same = IsRomaji(previous_romaji) && !IsSyllabicN(previous_romaji) &&
                       Lower(previous_romaji.back()) == Lower(romaji[0]);
     return same ? SyllableKind::SameVowel : SyllableKind::NoConsonant;
   }
-  return ConsonantKind(romaji);
+  return ConsonantKindOf(romaji);
 }
 
 std::u16string_view KindName(SyllableKind kind) {

@@ -52,7 +52,8 @@ TEST(BankFixture, NoteStartsWithin30MsOfTheMakers) {
     std::vector<ExpectedSyllable> expected;
     for (std::size_t k = 0; k < bank.romaji.size(); ++k) {
       expected.push_back({KindOfSyllable(k > 0 ? bank.romaji[k - 1] : u"", bank.romaji[k]),
-                          1250.0 + 500.0 * static_cast<double>(k)});
+                          1250.0 + 500.0 * static_cast<double>(k),
+                          ConsonantKindOf(bank.romaji[k])});
     }
     const std::vector<HeardSyllable> heard = FindSyllables(recording, expected, 500.0);
     ASSERT_EQ(heard.size(), expected.size());

@@ -26,8 +26,8 @@ constexpr double kBeatMs = 500.0;
 std::vector<ExpectedSyllable> Expected(const std::vector<SungSyllable>& sung, double beat_ms) {
   std::vector<ExpectedSyllable> expected;
   for (std::size_t k = 0; k < sung.size(); ++k) {
-    expected.push_back(
-        {k == 0 ? SyllableKind::AfterSilence : sung[k].start, kFirstGridMs + beat_ms * k});
+    expected.push_back({k == 0 ? SyllableKind::AfterSilence : sung[k].start,
+                        kFirstGridMs + beat_ms * k, sung[k].start});
   }
   return expected;
 }

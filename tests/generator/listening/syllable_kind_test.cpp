@@ -79,6 +79,17 @@ TEST(SyllableKind, ValuesThatAreNotRomajiGiveASafeKind) {
   EXPECT_EQ(KindOfSyllable(u"", u"\u304B"), SyllableKind::AfterSilence);
 }
 
+// How a syllable starts wherever it stands: what follows the silence of a first syllable.
+TEST(SyllableKind, ConsonantKindOfAFirstSyllable) {
+  EXPECT_EQ(ConsonantKindOf(u"ma"), SyllableKind::Nasal);
+  EXPECT_EQ(ConsonantKindOf(u"ka"), SyllableKind::Plosive);
+  EXPECT_EQ(ConsonantKindOf(u"ya"), SyllableKind::Glide);
+  EXPECT_EQ(ConsonantKindOf(u"a"), SyllableKind::NoConsonant);
+  EXPECT_EQ(ConsonantKindOf(u"n"), SyllableKind::SyllabicN);
+  EXPECT_EQ(ConsonantKindOf(u"\u307E"), SyllableKind::NoConsonant);
+  EXPECT_EQ(ConsonantKindOf(u""), SyllableKind::NoConsonant);
+}
+
 TEST(SyllableKind, EveryKindHasAName) {
   for (int k = 0; k <= static_cast<int>(SyllableKind::SyllabicN); ++k) {
     EXPECT_FALSE(KindName(static_cast<SyllableKind>(k)).empty()) << k;
