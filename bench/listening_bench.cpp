@@ -3,6 +3,10 @@
 // figures, passes or fails nothing. See README.md here.
 //
 //   listening_bench [BANK_FOLDER] [--start-offset=MS] [--increment=MS] [--worst=N]
+//                   [--write=OTO_PATH]
+//
+// --worst lists the N note starts furthest from the maker's; --write writes the result
+// (UTF-8), for tools/score-aliases.
 
 #include <sys/resource.h>
 
@@ -102,16 +106,25 @@ class Collector final : public renzoku::RecordingObserver {
     auto& syllables = heard[report.name];
     for (const auto& alias : report.aliases) {
       if (alias.ending || !alias.heard) continue;
-      syllables.push_back(
-          {alias.alias, alias.kind, alias.grid_note_start_ms, alias.heard->note_start_ms, alias.heard->clear});
+      syllables.push_back({alias.alias, alias.kind, alias.grid_note_start_ms,
+                           alias.heard->note_start_ms, alias.heard->clear});
     }
   }
   std::map<std::u16string, std::vector<Syllable>> heard;
 };
 
-class NoLines final : public renzoku::LineSink {
+// The lines of the run, in UTF-8 to a file when asked (for score-aliases), else nowhere.
+class Lines final : public renzoku::LineSink {
  public:
-  void Add(std::u16string_view) override {}
+  explicit Lines(const std::string& path) {
+    if (!path.empty()) out_.open(path, std::ios::binary);
+  }
+  void Add(std::u16string_view line) override {
+    if (out_.is_open()) out_ << renzoku::platform::ToUtf8(line) << "\r\n";
+  }
+
+ private:
+  std::ofstream out_;
 };
 
 // Aliases that mark no syllable onset, as score-aliases leaves them out: endings, breaths,
@@ -223,10 +236,13 @@ int main(int argc, char** argv) {
   std::string start_offset = "1000";
   std::string increment = "500";
   std::size_t worst = 0;
+  std::string write_path;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg.rfind("--start-offset=", 0) == 0) {
       start_offset = arg.substr(15);
+    } else if (arg.rfind("--write=", 0) == 0) {
+      write_path = arg.substr(8);
     } else if (arg.rfind("--worst=", 0) == 0) {
       worst = std::stoul(arg.substr(8));
     } else if (arg.rfind("--increment=", 0) == 0) {
@@ -240,7 +256,7 @@ int main(int argc, char** argv) {
                                             u"-583",           u"250",         u"83"};
   BenchLocator locator(folder);
   Collector collector;
-  NoLines no_lines;
+  Lines lines(write_path);
   renzoku::AliasOptions options;
   options.style = renzoku::AliasStyle::VowelKana;
   renzoku::Listening listening{&locator, true, &collector};
@@ -250,7 +266,7 @@ int main(int argc, char** argv) {
         renzoku::TextInput table(renzoku::platform::FromUtf8(RENZOKU_TABLE));
         return renzoku::SyllableTable::Read(table.lines());
       },
-      no_lines, options, listening);
+      lines, options, listening);
   renzoku::TextInput configuration(u16(folder + "/oto.ini"));
   const auto cpu = [] {
     return std::chrono::duration<double>(std::chrono::nanoseconds([] {
@@ -267,7 +283,9 @@ int main(int argc, char** argv) {
   const auto maker = MakerPoints(folder + "/oto.maker.ini");
   const double beat_ms = std::stod(increment);
   std::vector<double> grid_errors, heard_errors;
-  std::vector<std::vector<double>> by_kind(kKinds);
+  // One row more: the maker's endings ("a -"), which mark the end of the last vowel, where
+  // no syllable starts.
+  std::vector<std::vector<double>> by_kind(kKinds + 1);
   std::size_t unclear = 0, total = 0;
   std::vector<std::size_t> kind_of;
   struct Miss {
@@ -309,9 +327,10 @@ int main(int argc, char** argv) {
           break;
         }
       }
-      kind_of.push_back(static_cast<std::size_t>(mine[same].kind));
-      misses.push_back({heard_errors.back(), name, point.alias, point.ms, mine[h].heard_ms,
-                        mine[h].clear});
+      const bool ending = point.alias.size() >= 2 && point.alias.ends_with(u" -");
+      kind_of.push_back(ending ? kKinds : static_cast<std::size_t>(mine[same].kind));
+      misses.push_back(
+          {heard_errors.back(), name, point.alias, point.ms, mine[h].heard_ms, mine[h].clear});
       ++total;
       if (!mine[h].clear) ++unclear;
     }
@@ -327,10 +346,11 @@ int main(int argc, char** argv) {
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   PrintRow("grid", Summarise(grid_errors, beat_ms, Median(grid_errors)));
   PrintRow("heard", Summarise(heard_errors, beat_ms, heard_bias));
-  for (std::size_t k = 0; k < kKinds; ++k) {
+  for (std::size_t k = 0; k <= kKinds; ++k) {
     if (by_kind[k].empty()) continue;
     const std::string name =
-        renzoku::platform::ToUtf8(renzoku::KindName(static_cast<SyllableKind>(k)));
+        k == kKinds ? "ending (a -)"
+                    : renzoku::platform::ToUtf8(renzoku::KindName(static_cast<SyllableKind>(k)));
     // Per kind, the bias of all syllables is removed, as it is for the whole bank.
     PrintRow(name.c_str(), Summarise(by_kind[k], beat_ms, heard_bias));
   }
