@@ -115,6 +115,7 @@ double Part(double value, double full) {
 struct Evidence {
   double change;         // the spectral change there, dB
   double brighter;       // formant level after minus before, dB
+  double brighter_mid;   // the same in the formant band alone, below the frication
   double louder;         // voicing-band level after minus before, dB
   double dip;            // whole level after minus the lowest level in the 120 ms before, dB
   double less_noise;     // high band before minus after, dB
@@ -133,6 +134,7 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   Evidence e;
   e.change = features.change[frame];
   e.brighter = Mean(formant, a0, a1) - Mean(formant, b0, b1);
+  e.brighter_mid = Mean(features.mid, a0, a1) - Mean(features.mid, b0, b1);
   e.louder = Mean(features.low, a0, a1) - Mean(features.low, b0, b1);
   e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
   e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
@@ -157,9 +159,13 @@ double Strength(const Evidence& e, SyllableKind kind) {
     case SyllableKind::Plosive:
       return rising * (0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change);
     case SyllableKind::Fricative:
-    case SyllableKind::Affricate:
-      return rising * (0.3 * Part(e.less_noise, 15.0) + 0.3 * into_vowel +
-                       0.2 * Part(e.more_voiced, 0.3) + 0.2 * change);
+    case SyllableKind::Affricate: {
+      // Frication fills the high band, where a vowel's upper formants are: only the
+      // formant band below it tells the vowel coming.
+      const double rising_mid = Part(e.brighter_mid + 2.0, 6.0);
+      return rising_mid * (0.3 * Part(e.less_noise, 15.0) + 0.3 * Part(e.brighter_mid, 15.0) +
+                           0.2 * Part(e.more_voiced, 0.3) + 0.2 * change);
+    }
     case SyllableKind::Nasal:
       return voiced * rising * (0.5 * into_vowel + 0.5 * change);
     case SyllableKind::Liquid:

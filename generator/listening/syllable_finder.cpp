@@ -13,14 +13,20 @@ namespace {
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN) + 1;
 
-// What the sound should show for a syllable: its kind, except that a first syllable that
-// starts with a voiced consonant (a nasal, a tap, a glide) is found like one after a vowel:
-// the first rise out of silence is its consonant, not its vowel.
-SyllableKind ListenedKind(const ExpectedSyllable& syllable) {
+// What the sound should show for a syllable: its kind, except
+//  - a first syllable that starts with a nasal or a glide is found like one after a vowel:
+//    the first rise out of silence is its murmur or its glide, not its vowel (a first r is
+//    sung like a stop, d-like, and is found like any syllable after silence);
+//  - a vowel after ん opens from ん's closure, so it is found like a nasal's vowel.
+SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_t i) {
+  const ExpectedSyllable& syllable = expected[i];
   if (syllable.kind == SyllableKind::AfterSilence &&
-      (syllable.consonant == SyllableKind::Nasal || syllable.consonant == SyllableKind::Liquid ||
-       syllable.consonant == SyllableKind::Glide)) {
+      (syllable.consonant == SyllableKind::Nasal || syllable.consonant == SyllableKind::Glide)) {
     return syllable.consonant;
+  }
+  if (syllable.kind == SyllableKind::NoConsonant && i > 0 &&
+      expected[i - 1].kind == SyllableKind::SyllabicN) {
+    return SyllableKind::Nasal;
   }
   return syllable.kind;
 }
@@ -59,11 +65,13 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
   std::array<std::optional<std::vector<OnsetCandidate>>, kKinds> by_kind;
   std::vector<std::vector<OnsetCandidate>> candidates;
   std::vector<double> grid;
-  for (const ExpectedSyllable& syllable : expected) {
-    auto& found = by_kind[static_cast<std::size_t>(ListenedKind(syllable))];
-    if (!found) found = FindOnsetCandidates(features, ListenedKind(syllable));
+  std::vector<SyllableKind> kinds;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    kinds.push_back(ListenedKind(expected, i));
+    auto& found = by_kind[static_cast<std::size_t>(kinds.back())];
+    if (!found) found = FindOnsetCandidates(features, kinds.back());
     candidates.push_back(*found);
-    grid.push_back(syllable.grid_ms);
+    grid.push_back(expected[i].grid_ms);
   }
   const std::vector<FollowedSyllable> followed = FollowTempo(candidates, grid, beat_ms);
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -71,11 +79,9 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
       heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false});
       continue;
     }
-    const double note = followed[i].heard
-                            ? RefineOnset(features, ListenedKind(expected[i]), followed[i].ms)
-                            : followed[i].ms;
-    const double consonant =
-        HasConsonant(ListenedKind(expected[i])) ? ConsonantStart(features, note) : note;
+    const double note =
+        followed[i].heard ? RefineOnset(features, kinds[i], followed[i].ms) : followed[i].ms;
+    const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
     heard.push_back({note, consonant, followed[i].heard});
   }
   return heard;
