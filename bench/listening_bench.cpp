@@ -37,7 +37,10 @@ constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN)
 bool ReadPcm16(const std::string& path, renzoku::Recording& recording) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  std::vector<char> bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const auto u16 = [&](std::size_t at) {
     return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
            static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
@@ -55,6 +58,7 @@ bool ReadPcm16(const std::string& path, renzoku::Recording& recording) {
     } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
       const std::size_t end = std::min(bytes.size(), body + size);
       recording.samples.clear();
+      recording.samples.reserve((end - body) / (2 * channels));
       for (std::size_t s = body; s + 2 * channels <= end; s += 2 * channels) {
         recording.samples.push_back(static_cast<float>(static_cast<std::int16_t>(u16(s))) /
                                     32768.0f);
