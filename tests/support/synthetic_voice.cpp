@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace renzoku::test {
 namespace {
@@ -54,9 +55,24 @@ class Voice {
   double Voiced(Formants f, bool murmur) {
     phase_ += kPitchHz / rate_;
     if (phase_ >= 1.0) phase_ -= 1.0;
-    double sum = 0.0;
-    for (int h = 1; h * kPitchHz < 5000.0; ++h) {
-      sum += Weight(h * kPitchHz, f, murmur) * std::sin(2.0 * std::numbers::pi * h * phase_);
+    // The weights change only with the formants: worked out again only then.
+    if (f.f1 != weighed_.f1 || f.f2 != weighed_.f2 || f.f3 != weighed_.f3 ||
+        murmur != weighed_murmur_ || weights_.empty()) {
+      weights_.clear();
+      for (int h = 1; h * kPitchHz < 5000.0; ++h)
+        weights_.push_back(Weight(h * kPitchHz, f, murmur));
+      weighed_ = f;
+      weighed_murmur_ = murmur;
+    }
+    // sin(h x) for every harmonic h by turning one step of x at a time.
+    const double x = 2.0 * std::numbers::pi * phase_;
+    const double step_sin = std::sin(x), step_cos = std::cos(x);
+    double s = 0.0, c = 1.0, sum = 0.0;
+    for (const double weight : weights_) {
+      const double next_s = s * step_cos + c * step_sin;
+      c = c * step_cos - s * step_sin;
+      s = next_s;
+      sum += weight * s;
     }
     return sum;
   }
@@ -78,6 +94,9 @@ class Voice {
  private:
   int rate_;
   double phase_ = 0.0;
+  std::vector<double> weights_;
+  Formants weighed_{};
+  bool weighed_murmur_ = false;
   std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
   double last_ = 0.0;
 };
