@@ -150,6 +150,11 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
 
   const float peak = *std::max_element(features.level.begin(), features.level.end());
   const float floor = peak - kFloorBelowPeak;
+  for (std::size_t f = 0; f < count; ++f) {
+    // Below the floor there is nothing to be periodic: digital silence and a faint hiss
+    // must look alike.
+    if (features.level[f] <= floor) features.voicing[f] = 0.0f;
+  }
   for (auto* track : {&features.level, &features.low, &features.mid, &features.high}) {
     for (float& value : *track) value = std::max(value, floor);
   }
