@@ -14,13 +14,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "alias_run.h"
+#include "listening/recording_listener.h"
 #include "listening/syllable_finder.h"
 #include "listening/syllable_kind.h"
 #include "platform.h"
@@ -33,43 +33,6 @@ using renzoku::SyllableKind;
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN) + 1;
 
-// The bench's own reader of 16-bit PCM WAVE files, until the generator's reader lands.
-bool ReadPcm16(const std::string& path, renzoku::Recording& recording) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::vector<char> bytes(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const auto u16 = [&](std::size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
-  };
-  const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
-  unsigned channels = 1;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    const std::size_t size = u32(at + 4);
-    const std::size_t body = at + 8;
-    if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && body + 16 <= bytes.size()) {
-      channels = std::max(1u, u16(body + 2));
-      recording.sample_rate = static_cast<int>(u32(body + 4));
-      if (u16(body + 14) != 16) return false;
-    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      const std::size_t end = std::min(bytes.size(), body + size);
-      recording.samples.clear();
-      recording.samples.reserve((end - body) / (2 * channels));
-      for (std::size_t s = body; s + 2 * channels <= end; s += 2 * channels) {
-        recording.samples.push_back(static_cast<float>(static_cast<std::int16_t>(u16(s))) /
-                                    32768.0f);
-      }
-      return recording.sample_rate > 0;
-    }
-    at = body + size + (size & 1);
-  }
-  return false;
-}
-
 struct Syllable {
   std::u16string alias;
   SyllableKind kind;
@@ -78,35 +41,10 @@ struct Syllable {
   bool clear;
 };
 
-class BenchLocator final : public renzoku::SyllableLocator {
- public:
-  explicit BenchLocator(std::string folder) : folder_(std::move(folder)) {}
-
-  std::vector<renzoku::HeardSyllable> Locate(std::u16string_view name,
-                                             std::span<const renzoku::ExpectedSyllable> expected,
-                                             double beat_ms,
-                                             renzoku::RecordingReport& report) override {
-    recording_ = {};
-    if (!ReadPcm16(folder_ + "/" + renzoku::platform::ToUtf8(name), recording_)) {
-      report.audio = renzoku::RecordingReport::Audio::Unreadable;
-      return {};
-    }
-    audio_ms += recording_.DurationMs();
-    report.audio = renzoku::RecordingReport::Audio::Heard;
-    report.recording = &recording_;
-    return renzoku::FindSyllables(recording_, expected, beat_ms);
-  }
-
-  double audio_ms = 0.0;
-
- private:
-  std::string folder_;
-  renzoku::Recording recording_;
-};
-
 class Collector final : public renzoku::RecordingObserver {
  public:
   void Observe(const renzoku::RecordingReport& report) override {
+    if (report.recording != nullptr) audio_ms += report.recording->DurationMs();
     auto& syllables = heard[report.name];
     for (const auto& alias : report.aliases) {
       if (alias.ending || !alias.heard) continue;
@@ -115,6 +53,7 @@ class Collector final : public renzoku::RecordingObserver {
     }
   }
   std::map<std::u16string, std::vector<Syllable>> heard;
+  double audio_ms = 0.0;
 };
 
 // The lines of the run, in UTF-8 to a file when asked (for score-aliases), else nowhere.
@@ -258,7 +197,9 @@ int main(int argc, char** argv) {
   const auto u16 = [](const std::string& s) { return renzoku::platform::FromUtf8(s); };
   const renzoku::AliasParameters parameters{u16(start_offset), u16(increment), u"375",
                                             u"-583",           u"250",         u"83"};
-  BenchLocator locator(folder);
+  // The generator's own listener: it reads each recording (the WAVE reader) and finds its
+  // syllables, one recording in memory at a time.
+  renzoku::RecordingListener locator(u16(folder + "/oto.ini"));
   Collector collector;
   Lines lines(write_path);
   renzoku::AliasOptions options;
@@ -373,7 +314,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   std::printf("\nunclear (tempo only): %zu of %zu\n", unclear, total);
   std::printf("audio %.1f s, CPU %.3f s (reading included): %.0fx real time on one core\n",
-              locator.audio_ms / 1000.0, cpu_seconds, locator.audio_ms / 1000.0 / cpu_seconds);
+              collector.audio_ms / 1000.0, cpu_seconds, collector.audio_ms / 1000.0 / cpu_seconds);
   std::printf("peak RSS %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }
