@@ -312,7 +312,17 @@ int main(int argc, char** argv) {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("\nunclear (tempo only): %zu of %zu\n", unclear, total);
+  // How far the clear and the unclear ones are from the maker's, bias removed.
+  std::size_t clear_near = 0, unclear_near = 0;
+  for (const Miss& m : misses) {
+    if (std::abs(m.error - heard_bias) > 30.0) continue;
+    ++(m.clear ? clear_near : unclear_near);
+  }
+  std::printf(
+      "\nclear: %zu, %.1f%% within 30 ms; unclear (faint, or on the tempo only): %zu, "
+      "%.1f%% within 30 ms\n",
+      total - unclear, 100.0 * clear_near / std::max<std::size_t>(1, total - unclear), unclear,
+      100.0 * unclear_near / std::max<std::size_t>(1, unclear));
   std::printf("audio %.1f s, CPU %.3f s (reading included): %.0fx real time on one core\n",
               collector.audio_ms / 1000.0, cpu_seconds, collector.audio_ms / 1000.0 / cpu_seconds);
   std::printf("peak RSS %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

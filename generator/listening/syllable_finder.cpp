@@ -11,6 +11,12 @@
 namespace renzoku {
 namespace {
 
+// A candidate taken this faintly (against the recording's strongest of its kind) still
+// places its syllable, but the syllable is reported unclear, for a look by ear. On the
+// development bank 0.3 flags 4% of the syllables, 40% of which are more than 30 ms off the
+// maker's, against 3% of the rest; 0.5 would flag 10%.
+constexpr double kClear = 0.3;
+
 constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN) + 1;
 
 // What the sound should show for a syllable: its kind, except
@@ -82,7 +88,7 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
     const double note =
         followed[i].heard ? RefineOnset(features, kinds[i], followed[i].ms) : followed[i].ms;
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
-    heard.push_back({note, consonant, followed[i].heard});
+    heard.push_back({note, consonant, followed[i].heard && followed[i].strength >= kClear});
   }
   return heard;
 }

@@ -34,6 +34,7 @@ constexpr std::size_t kLongestJump = 3;
 struct Node {
   double ms;
   double cost_here;  // the candidate's own
+  double strength;
   double best = std::numeric_limits<double>::infinity();
   std::ptrdiff_t from_syllable = -1;
   std::size_t from_node = 0;
@@ -54,7 +55,7 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
     const double reach = (kReachBeats + kReachGrowthBeats * static_cast<double>(i)) * beat_ms;
     for (const OnsetCandidate& c : candidates[i]) {
       if (std::abs(c.ms - centre) > reach || c.strength < kFaintest) continue;
-      nodes[i].push_back({c.ms, kDoubt * (1.0 - c.strength)});
+      nodes[i].push_back({c.ms, kDoubt * (1.0 - c.strength), c.strength});
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -94,7 +95,7 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
   std::vector<FollowedSyllable> out(n, {0.0, false});
   for (std::ptrdiff_t i = last; i >= 0;) {
     const Node& node = nodes[i][last_node];
-    out[i] = {node.ms, true};
+    out[i] = {node.ms, true, node.strength};
     last_node = node.from_node;
     i = node.from_syllable;
   }

@@ -12,6 +12,7 @@ namespace renzoku {
 struct FollowedSyllable {
   double ms;
   bool heard;
+  double strength = 0.0;  // the candidate's, when one was taken
 };
 
 // Picks one candidate per syllable, or none, so that the syllables keep their order and

@@ -106,8 +106,8 @@ TEST(SyllableFinder, FindsEveryOnsetOfSyntheticSinging) {
   }
 }
 
-// A plosive's consonant starts at its closure, before the vowel; a vowel after a vowel has
-// no consonant.
+// A plosive's consonant starts at its closure, before the vowel; every syllable of clean
+// singing is heard clearly.
 TEST(SyllableFinder, ConsonantStartsBeforeItsVowel) {
   const auto sung = LineOf(SyllableKind::Plosive);
   const test::SungRecording recording = test::Sing(sung);
@@ -116,6 +116,7 @@ TEST(SyllableFinder, ConsonantStartsBeforeItsVowel) {
     SCOPED_TRACE(k);
     EXPECT_GT(heard[k].note_start_ms - heard[k].consonant_start_ms, 40.0);
     EXPECT_LT(heard[k].note_start_ms - heard[k].consonant_start_ms, 200.0);
+    EXPECT_TRUE(heard[k].clear);
   }
 }
 
