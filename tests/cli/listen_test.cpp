@@ -110,5 +110,38 @@ TEST_F(CliListen, AReviewBesideADryRunIsTheOnlyFileWritten) {
   EXPECT_FALSE(fs::exists(dir / "A3" / "oto.iniedit"));
 }
 
+// Where the bank's maker put each note start (offset + preutterance) by hand, in one
+// recording of the fixtures (tests/fixtures/dorodoro, with that bank's licence).
+const std::pair<const char*, double> kMakerNoteStarts[] = {
+    {"- か", 1459.5}, {"n か", 2372.6}, {"a か", 2871.1}, {"a き", 3359.7},
+    {"i か", 3844.3}, {"a く", 4360.0}, {"u か", 4830.0},
+};
+
+TEST(CliListenToSinging, EachAliasMovesOntoItsSyllableAsTheMakerHeardIt) {
+  test::TempDir dir;
+  const std::string recording = "_かんかかきかくか.wav";
+  fs::copy_file(fs::path(RENZOKU_FIXTURES) / "dorodoro" / fs::u8path(recording),
+                dir.path() / fs::u8path(recording));
+  WriteBytes(dir / "oto.ini", test::Cp932Lines({recording + "=,,,,,"}));
+  WriteBytes(dir / "tableroma.txt", test::Cp932Lines({"か=ka", "き=ki", "く=ku", "ん=n"}));
+  // A start offset a third of a beat late and a tempo 2% slow: it must follow the singer.
+  const auto result = test::RunProcess(
+      RENZOKU_CLI,
+      {"--start-offset=1170", "--increment=510", "--consonant=375", "--cutoff=-583",
+       "--preutterance=250", "--overlap=83", "--alias-style=vowel-kana", "--listen", "oto.ini"},
+      dir.path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out.substr(0, result.out.find(" heard")), "oto.ini: 8 aliases, 8") << result.out;
+  const std::string lines = ReadBytes(dir / "oto.iniedit");
+  for (const auto& [alias, note_start] : kMakerNoteStarts) {
+    SCOPED_TRACE(alias);
+    const std::string start = test::Cp932(recording + "=" + alias + ",");
+    const auto at = lines.find(start);
+    ASSERT_NE(at, std::string::npos) << lines;
+    const double offset = std::stod(lines.substr(at + start.size()));
+    EXPECT_NEAR(offset + 250.0, note_start, 30.0);
+  }
+}
+
 }  // namespace
 }  // namespace renzoku
