@@ -153,7 +153,9 @@ Failure IntegerFailure(std::u16string_view text) {
 
 namespace {
 
+// Tenths of a millisecond count only near the 30 ms that make an alias doubtful.
 std::u16string Milliseconds(double ms) {
+  if (std::fabs(ms) >= 100) return Ascii(std::to_string(std::llround(ms))) + u" ms";
   const double tenths = std::round(ms * 10.0);
   std::string text = std::to_string(static_cast<long long>(tenths / 10.0));
   const auto fraction = static_cast<long long>(std::fabs(std::fmod(tenths, 10.0)));
@@ -175,7 +177,10 @@ std::u16string ReviewDoubtfulAliasesText(std::size_t doubtful, std::size_t alias
 
 std::u16string ReviewMissText(double miss_ms) {
   if (std::fabs(miss_ms) < 1.0) return u"heard on its note start";
-  return u"heard " + Milliseconds(std::fabs(miss_ms)) + (miss_ms > 0 ? u" late" : u" early");
+  // Rounded up to a tenth, so that a miss just over 30 ms never reads as 30 (a hair of
+  // floating-point noise aside: 35.4 stays 35.4).
+  const double distance = std::ceil(std::fabs(miss_ms) * 10.0 - 1e-6) / 10.0;
+  return u"heard " + Milliseconds(distance) + (miss_ms > 0 ? u" late" : u" early");
 }
 
 std::u16string ReviewNoteStartText(double ms) {

@@ -227,7 +227,7 @@ class Drawing {
 
   void Alias(const ReviewedAlias& alias, int lane_top) {
     const bool doubtful = alias.doubt != AliasDoubt::None;
-    page_ += doubtful       ? "<g class=\"a bad\">"
+    page_ += doubtful       ? "<g class=\"a doubt\">"
              : alias.ending ? "<g class=\"a end\">"
                             : "<g class=\"a\">";
     Title(alias);

@@ -71,8 +71,8 @@ pre{margin:6px 0 0;font-size:12px;background:#f7f7f9;padding:4px 6px;overflow-x:
 .on{fill:#1d5fd1;stroke:#1d5fd1;stroke-opacity:.55}
 .cs{fill:#fff;stroke:#1d5fd1}
 .guess{fill:#fff;stroke:#999}
-.bad .box{stroke:#e67700;stroke-width:2}
-.bad .l{fill:#a04a00;font-weight:bold}
+.doubt .box{stroke:#e67700;stroke-width:2}
+.doubt .l{fill:#a04a00;font-weight:bold}
 .end .box{stroke-dasharray:3 2}
 .a:hover .box{stroke:#000;stroke-width:2}
 .l{font-size:11px}

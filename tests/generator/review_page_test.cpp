@@ -209,14 +209,15 @@ TEST(ReviewPage, EndingsAreDrawnButNotJudged) {
 }
 
 TEST(ReviewPage, SaysWhyEachRecordingIsDoubtful) {
-  const std::string page = PageOf({NotHeard(u"m", Audio::Missing, u"Recording not found"),
-                                   NotHeard(u"u", Audio::Unreadable, u"Not a WAVE file"),
-                                   NoSyllable(u"_br1.wav"), Heard(u"h", {48, 0, kUnclear, -35.4})});
+  const std::string page =
+      PageOf({NotHeard(u"m", Audio::Missing, u"Recording not found"),
+              NotHeard(u"u", Audio::Unreadable, u"Not a WAVE file"), NoSyllable(u"_br1.wav"),
+              Heard(u"h", {48, 0, kUnclear, -35.4, -30.04})});
   EXPECT_EQ(AllMatches(page, R"(<li><a[^>]*>[^<]*</a> <span class="why">([^<]*)</span>)"),
             (std::vector<std::string>{
                 "Recording not found", "Cannot read the recording: Not a WAVE file",
-                "3 of 4 aliases doubtful. - a heard 48 ms late; - a heard 35.4 ms early; not "
-                "heard clearly: - a",
+                "4 of 5 aliases doubtful. - a heard 48 ms late; - a heard 35.4 ms early; - a heard "
+                "30.1 ms early; not heard clearly: - a",
                 "The name spells no syllable of the table: no alias was made"}));
 }
 
@@ -290,6 +291,9 @@ TEST(ReviewPage, MarkersStandWhereTheSyllablesWereHeard) {
   EXPECT_NEAR(miss[0], 100 * per_ms, 0.1);
   // The waveform rises where the first burst begins and nowhere before.
   expect_near(numbers(R"re(class="wave" d="M([\d.]+) )re"), {940});
+  // Only the alias that missed is marked doubtful, not its neighbour in the same recording.
+  EXPECT_EQ(AllMatches(page, R"re(<g class="(a[^"]*)">)re"),
+            (std::vector<std::string>{"a", "a doubt"}));
   // Offsets as written, and each alias box from its offset to its cutoff (400 ms long).
   expect_near(numbers(R"re(class="box" x="([\d.]+)")re"), {750, 1850});
   const auto widths = numbers(R"re(class="box" x="[\d.]+" y="[\d.]+" width="([\d.]+)")re");
