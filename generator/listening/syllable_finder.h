@@ -15,6 +15,8 @@ struct ExpectedSyllable {
   // How it starts wherever it stands (ConsonantKindOf): for the first syllable, what
   // follows the silence, so that a nasal's murmur is not taken for its vowel.
   SyllableKind consonant = SyllableKind::NoConsonant;
+  // Whether its consonant is a voiced stop, fricative or affricate (IsVoicedObstruent).
+  bool voiced = false;
 };
 
 // Where a syllable was heard. When the audio gives no clear onset, `clear` is false and

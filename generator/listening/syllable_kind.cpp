@@ -92,6 +92,21 @@ SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_
   return ConsonantKindOf(romaji);
 }
 
+bool IsVoicedObstruent(std::u16string_view romaji) {
+  if (!IsRomaji(romaji) || IsSyllabicN(romaji)) return false;
+  switch (Lower(romaji[0])) {
+    case u'g':
+    case u'z':
+    case u'j':
+    case u'd':
+    case u'b':
+    case u'v':
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::u16string_view KindName(SyllableKind kind) {
   switch (kind) {
     case SyllableKind::AfterSilence:

@@ -28,6 +28,10 @@ SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_
 // For the first syllable of a recording (AfterSilence) it says what follows the silence.
 SyllableKind ConsonantKindOf(std::u16string_view romaji);
 
+// Whether the syllable starts with a voiced stop, fricative or affricate (g z j d b v), whose
+// buzz goes on under the consonant: false for a vowel, a nasal, a liquid, a glide, ん.
+bool IsVoicedObstruent(std::u16string_view romaji);
+
 // A short English name for reports and benchmarks ("plosive", "same vowel", ...).
 std::u16string_view KindName(SyllableKind kind);
 

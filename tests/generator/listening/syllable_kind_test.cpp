@@ -90,6 +90,21 @@ TEST(SyllableKind, ConsonantKindOfAFirstSyllable) {
   EXPECT_EQ(ConsonantKindOf(u""), SyllableKind::NoConsonant);
 }
 
+// Voiced frication buzzes under the consonant, so its vowel is placed nearer the vowel's
+// level: only the voiced stops, fricatives and affricates may say so.
+TEST(SyllableKind, VoicedObstruents) {
+  for (const std::u16string romaji :
+       {u"za", u"zu", u"ji", u"ja", u"dzu", u"de", u"ga", u"bo", u"vi"}) {
+    SCOPED_TRACE(std::string(romaji.begin(), romaji.end()));
+    EXPECT_TRUE(IsVoicedObstruent(romaji));
+  }
+  for (const std::u16string romaji : {u"sa", u"shi", u"tsu", u"chi", u"ha", u"fu", u"ka", u"ma",
+                                      u"ra", u"ya", u"wa", u"a", u"n", u"\u3056", u""}) {
+    SCOPED_TRACE(std::string(romaji.begin(), romaji.end()));
+    EXPECT_FALSE(IsVoicedObstruent(romaji));
+  }
+}
+
 TEST(SyllableKind, EveryKindHasAName) {
   for (int k = 0; k <= static_cast<int>(SyllableKind::SyllabicN); ++k) {
     EXPECT_FALSE(KindName(static_cast<SyllableKind>(k)).empty()) << k;
