@@ -138,7 +138,7 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     expected_.push_back({KindOfSyllable(previous_value, syllable.entry->value),
                          static_cast<double>(syllable.offset) + preutterance,
                          ConsonantKindOf(syllable.entry->value),
-                         IsVoicedObstruent(syllable.entry->value)});
+                         FricationOf(syllable.entry->value)});
     previous = syllable.entry;
   }
   report_.name.assign(prefix.substr(0, prefix.size() - 1));

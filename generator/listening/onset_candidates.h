@@ -20,8 +20,8 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
 
 // The vowel onset near a chosen candidate, placed more finely for the kinds where a level
 // tells it better than the change of spectrum: where the level climbs to within a few dB of
-// the vowel's own on its way up out of the consonant. `voiced`: the consonant is a voiced
-// stop, fricative or affricate.
-double RefineOnset(const SoundFeatures& features, SyllableKind kind, bool voiced, double ms);
+// the vowel's own on its way up out of the consonant.
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
+                   double ms);
 
 }  // namespace renzoku

@@ -86,7 +86,7 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
       continue;
     }
     const double note = followed[i].heard
-                            ? RefineOnset(features, kinds[i], expected[i].voiced, followed[i].ms)
+                            ? RefineOnset(features, kinds[i], expected[i].frication, followed[i].ms)
                             : followed[i].ms;
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
     heard.push_back({note, consonant, followed[i].heard && followed[i].strength >= kClear});

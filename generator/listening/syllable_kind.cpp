@@ -92,18 +92,19 @@ SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_
   return ConsonantKindOf(romaji);
 }
 
-bool IsVoicedObstruent(std::u16string_view romaji) {
-  if (!IsRomaji(romaji) || IsSyllabicN(romaji)) return false;
+Frication FricationOf(std::u16string_view romaji) {
+  const SyllableKind kind = ConsonantKindOf(romaji);
+  if (kind != SyllableKind::Fricative && kind != SyllableKind::Affricate) return Frication::None;
   switch (Lower(romaji[0])) {
-    case u'g':
     case u'z':
     case u'j':
     case u'd':
-    case u'b':
     case u'v':
-      return true;
+      return Frication::Voiced;
+    case u'h':
+      return Frication::Glottal;
     default:
-      return false;
+      return Frication::Voiceless;
   }
 }
 

@@ -120,8 +120,8 @@ TEST(ListeningRun, TheLocatorIsToldTheKindsTheGridAndTheBeat) {
   EXPECT_EQ(asked[1].kind, SyllableKind::Plosive);
   EXPECT_EQ(asked[2].kind, SyllableKind::Fricative);
   EXPECT_EQ(asked[3].kind, SyllableKind::SyllabicN);
-  EXPECT_FALSE(asked[1].voiced);
-  EXPECT_TRUE(asked[2].voiced);
+  EXPECT_EQ(asked[1].frication, Frication::None);
+  EXPECT_EQ(asked[2].frication, Frication::Voiced);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     EXPECT_DOUBLE_EQ(asked[i].grid_ms, 1250.0 + 500.0 * static_cast<double>(i));
   }

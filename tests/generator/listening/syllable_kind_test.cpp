@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace renzoku {
 namespace {
@@ -90,18 +91,21 @@ TEST(SyllableKind, ConsonantKindOfAFirstSyllable) {
   EXPECT_EQ(ConsonantKindOf(u""), SyllableKind::NoConsonant);
 }
 
-// Voiced frication buzzes under the consonant, so its vowel is placed nearer the vowel's
-// level: only the voiced stops, fricatives and affricates may say so.
-TEST(SyllableKind, VoicedObstruents) {
-  for (const std::u16string romaji :
-       {u"za", u"zu", u"ji", u"ja", u"dzu", u"de", u"ga", u"bo", u"vi"}) {
+// How the noise is made moves where the vowel is placed: voiced frication buzzes under the
+// consonant, h breathes through the vowel's own formants.
+TEST(SyllableKind, FricationOfTheConsonant) {
+  const std::pair<std::u16string, Frication> cases[] = {
+      {u"sa", Frication::Voiceless},  {u"shi", Frication::Voiceless}, {u"fu", Frication::Voiceless},
+      {u"tsu", Frication::Voiceless}, {u"chi", Frication::Voiceless}, {u"za", Frication::Voiced},
+      {u"ji", Frication::Voiced},     {u"dzu", Frication::Voiced},    {u"vi", Frication::Voiced},
+      {u"JA", Frication::Voiced},     {u"ha", Frication::Glottal},    {u"hya", Frication::Glottal},
+      {u"ka", Frication::None},       {u"da", Frication::None},       {u"ma", Frication::None},
+      {u"ya", Frication::None},       {u"a", Frication::None},        {u"n", Frication::None},
+      {u"\u3056", Frication::None},   {u"", Frication::None},
+  };
+  for (const auto& [romaji, frication] : cases) {
     SCOPED_TRACE(std::string(romaji.begin(), romaji.end()));
-    EXPECT_TRUE(IsVoicedObstruent(romaji));
-  }
-  for (const std::u16string romaji : {u"sa", u"shi", u"tsu", u"chi", u"ha", u"fu", u"ka", u"ma",
-                                      u"ra", u"ya", u"wa", u"a", u"n", u"\u3056", u""}) {
-    SCOPED_TRACE(std::string(romaji.begin(), romaji.end()));
-    EXPECT_FALSE(IsVoicedObstruent(romaji));
+    EXPECT_EQ(FricationOf(romaji), frication);
   }
 }
 
