@@ -3,10 +3,12 @@
 // figures, passes or fails nothing. See README.md here.
 //
 //   listening_bench [BANK_FOLDER] [--start-offset=MS] [--increment=MS] [--worst=N]
-//                   [--write=OTO_PATH]
+//                   [--write=OTO_PATH] [--half=odd|even]
 //
 // --worst lists the N note starts furthest from the maker's; --write writes the result
-// (UTF-8), for tools/score-aliases.
+// (UTF-8), for tools/score-aliases. --half scores only every other recording (by sorted
+// name, the first being odd), so that a change tuned on one half can be checked on the
+// other.
 
 #include <sys/resource.h>
 
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
   std::string increment = "500";
   std::size_t worst = 0;
   std::string write_path;
+  std::string half;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg.rfind("--start-offset=", 0) == 0) {
@@ -188,6 +191,12 @@ int main(int argc, char** argv) {
       write_path = arg.substr(8);
     } else if (arg.rfind("--worst=", 0) == 0) {
       worst = std::stoul(arg.substr(8));
+    } else if (arg.rfind("--half=", 0) == 0) {
+      half = arg.substr(7);
+      if (half != "odd" && half != "even") {
+        std::fprintf(stderr, "--half is odd or even\n");
+        return 2;
+      }
     } else if (arg.rfind("--increment=", 0) == 0) {
       increment = arg.substr(12);
     } else {
@@ -240,9 +249,13 @@ int main(int argc, char** argv) {
     double maker_ms;
     double heard_ms;
     bool clear;
+    std::size_t kind;
   };
   std::vector<Miss> misses;
+  std::size_t index = 0;
   for (const auto& [name, points] : maker) {
+    const bool odd = index++ % 2 == 0;
+    if ((half == "odd" && !odd) || (half == "even" && odd)) continue;
     const auto found = collector.heard.find(name);
     if (found == collector.heard.end() || found->second.empty()) continue;
     const auto& mine = found->second;
@@ -274,8 +287,8 @@ int main(int argc, char** argv) {
       }
       const bool ending = point.alias.size() >= 2 && point.alias.ends_with(u" -");
       kind_of.push_back(ending ? kKinds : static_cast<std::size_t>(mine[same].kind));
-      misses.push_back(
-          {heard_errors.back(), name, point.alias, point.ms, mine[h].heard_ms, mine[h].clear});
+      misses.push_back({heard_errors.back(), name, point.alias, point.ms, mine[h].heard_ms,
+                        mine[h].clear, kind_of.back()});
       ++total;
       if (!mine[h].clear) ++unclear;
     }
@@ -284,8 +297,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < heard_errors.size(); ++i) {
     by_kind[kind_of[i]].push_back(heard_errors[i]);
   }
-  std::printf("%s: %zu maker note starts, start offset %s, increment %s\n", folder.c_str(), total,
-              start_offset.c_str(), increment.c_str());
+  std::printf("%s%s%s: %zu maker note starts, start offset %s, increment %s\n", folder.c_str(),
+              half.empty() ? "" : ", half ", half.c_str(), total, start_offset.c_str(),
+              increment.c_str());
   std::printf("\n| %-14s | %5s | %7s | %7s | %7s | %6s | %6s | %6s | %6s |\n", "", "n", "<=30ms",
               "<=50ms", "raw 30", "median", "p90", "bias", "gross");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -305,8 +319,12 @@ int main(int argc, char** argv) {
   });
   for (std::size_t i = 0; i < std::min(worst, misses.size()); ++i) {
     const Miss& m = misses[i];
-    std::printf("%+7.1f  %s  %s  maker %.0f heard %.0f%s\n", m.error - heard_bias,
-                renzoku::platform::ToUtf8(m.recording).c_str(),
+    const std::string kind =
+        m.kind == kKinds
+            ? "ending"
+            : renzoku::platform::ToUtf8(renzoku::KindName(static_cast<SyllableKind>(m.kind)));
+    std::printf("%+7.1f  %-13s %s  %s  maker %.0f heard %.0f%s\n", m.error - heard_bias,
+                kind.c_str(), renzoku::platform::ToUtf8(m.recording).c_str(),
                 renzoku::platform::ToUtf8(m.alias).c_str(), m.maker_ms, m.heard_ms,
                 m.clear ? "" : " (unclear)");
   }

@@ -120,7 +120,8 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
         previous != nullptr ? std::u16string_view(previous->value) : std::u16string_view();
     expected_.push_back({KindOfSyllable(previous_value, syllable.entry->value),
                          static_cast<double>(syllable.offset) + preutterance,
-                         ConsonantKindOf(syllable.entry->value)});
+                         ConsonantKindOf(syllable.entry->value),
+                         FricationOf(syllable.entry->value)});
     previous = syllable.entry;
   }
   report_.name.assign(prefix.substr(0, prefix.size() - 1));

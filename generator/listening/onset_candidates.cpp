@@ -152,7 +152,7 @@ struct Placing {
   double shift_ms;
 };
 
-Placing PlacingOf(SyllableKind kind) {
+Placing PlacingOf(SyllableKind kind, Frication frication) {
   switch (kind) {
     case SyllableKind::AfterSilence:
       return {&SoundFeatures::mid, 10.0f, 0.0};
@@ -160,7 +160,20 @@ Placing PlacingOf(SyllableKind kind) {
       return {&SoundFeatures::level, 6.0f, 0.0};
     case SyllableKind::Fricative:
     case SyllableKind::Affricate:
-      return {&SoundFeatures::mid, 10.0f, 0.0};
+      switch (frication) {
+        case Frication::Voiced:
+          // Its own buzz already fills the formant band's lower part, so its vowel is
+          // where that band comes nearer the vowel's level (6 to 8 dB below did alike on
+          // both halves of the development bank; 10 put z and j about 7 ms early).
+          return {&SoundFeatures::mid, 6.0f, 0.0};
+        case Frication::Glottal:
+          // h has no narrowing of its own: its breath sounds through the vowel's formants,
+          // so the formant band tells nothing, and the vowel starts, as after a plosive's
+          // aspiration, where the voice sets in and the whole level climbs.
+          return PlacingOf(SyllableKind::Plosive, Frication::None);
+        default:
+          return {&SoundFeatures::mid, 10.0f, 0.0};
+      }
     case SyllableKind::Glide:
       return {nullptr, 0.0f, 20.0};
     case SyllableKind::Liquid:
@@ -172,8 +185,9 @@ Placing PlacingOf(SyllableKind kind) {
 
 }  // namespace
 
-double RefineOnset(const SoundFeatures& features, SyllableKind kind, double ms) {
-  const Placing placing = PlacingOf(kind);
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
+                   double ms) {
+  const Placing placing = PlacingOf(kind, frication);
   if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
   const std::vector<float>& track = features.*placing.track;
   const auto n = static_cast<std::ptrdiff_t>(track.size());

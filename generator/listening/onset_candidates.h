@@ -21,6 +21,7 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
 // The vowel onset near a chosen candidate, placed more finely for the kinds where a level
 // tells it better than the change of spectrum: where the level climbs to within a few dB of
 // the vowel's own on its way up out of the consonant.
-double RefineOnset(const SoundFeatures& features, SyllableKind kind, double ms);
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
+                   double ms);
 
 }  // namespace renzoku

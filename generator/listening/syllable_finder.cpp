@@ -85,8 +85,9 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
       heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false});
       continue;
     }
-    const double note =
-        followed[i].heard ? RefineOnset(features, kinds[i], followed[i].ms) : followed[i].ms;
+    const double note = followed[i].heard
+                            ? RefineOnset(features, kinds[i], expected[i].frication, followed[i].ms)
+                            : followed[i].ms;
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
     heard.push_back({note, consonant, followed[i].heard && followed[i].strength >= kClear});
   }

@@ -15,6 +15,8 @@ struct ExpectedSyllable {
   // How it starts wherever it stands (ConsonantKindOf): for the first syllable, what
   // follows the silence, so that a nasal's murmur is not taken for its vowel.
   SyllableKind consonant = SyllableKind::NoConsonant;
+  // How its consonant's noise is made, if it is a fricative or an affricate (FricationOf).
+  Frication frication = Frication::None;
 };
 
 // Where a syllable was heard. When the audio gives no clear onset, `clear` is false and

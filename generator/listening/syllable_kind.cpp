@@ -92,6 +92,22 @@ SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_
   return ConsonantKindOf(romaji);
 }
 
+Frication FricationOf(std::u16string_view romaji) {
+  const SyllableKind kind = ConsonantKindOf(romaji);
+  if (kind != SyllableKind::Fricative && kind != SyllableKind::Affricate) return Frication::None;
+  switch (Lower(romaji[0])) {
+    case u'z':
+    case u'j':
+    case u'd':
+    case u'v':
+      return Frication::Voiced;
+    case u'h':
+      return Frication::Glottal;
+    default:
+      return Frication::Voiceless;
+  }
+}
+
 std::u16string_view KindName(SyllableKind kind) {
   switch (kind) {
     case SyllableKind::AfterSilence:

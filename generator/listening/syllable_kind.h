@@ -28,6 +28,17 @@ SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_
 // For the first syllable of a recording (AfterSilence) it says what follows the silence.
 SyllableKind ConsonantKindOf(std::u16string_view romaji);
 
+// How a fricative's or an affricate's noise is made, which moves where its vowel is heard.
+enum class Frication {
+  None,       // not a fricative or an affricate
+  Voiceless,  // s sh f ts ch
+  Voiced,     // z j dz v: a buzz goes on under the noise
+  Glottal,    // h hy: breath through the open glottis, shaped by the vowel's own formants
+};
+
+// The frication of a syllable's consonant, from its table value (romaji).
+Frication FricationOf(std::u16string_view romaji);
+
 // A short English name for reports and benchmarks ("plosive", "same vowel", ...).
 std::u16string_view KindName(SyllableKind kind);
 

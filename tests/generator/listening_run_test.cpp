@@ -23,7 +23,7 @@ const AliasParameters kParameters{.start_offset = u"1000",
                                   .preutterance = u"250",
                                   .overlap = u"83"};
 
-const std::vector<std::u16string> kTable{u"あ=a", u"か=ka", u"さ=sa", u"ん=n"};
+const std::vector<std::u16string> kTable{u"あ=a", u"か=ka", u"さ=sa", u"ざ=za", u"ん=n"};
 
 // Hears each recording as told: a list of note starts (clear) per name, or a recording
 // that is missing or unreadable. Remembers what it was asked.
@@ -111,14 +111,17 @@ TEST(ListeningRun, EachAliasMovesSoThatItsNoteStartIsWhereTheSyllableWasHeard) {
 
 TEST(ListeningRun, TheLocatorIsToldTheKindsTheGridAndTheBeat) {
   FakeLocator locator;
-  locator.heard[u"_あかあん.wav"] = {Clear(1), Clear(2), Clear(3), Clear(4)};
-  Listen(u"_あかあん.wav=,,,,,\r\n", locator, true);
+  locator.heard[u"_あかざん.wav"] = {Clear(1), Clear(2), Clear(3), Clear(4)};
+  Listen(u"_あかざん.wav=,,,,,\r\n", locator, true);
   ASSERT_EQ(locator.asked.size(), 1u);
   const auto& asked = locator.asked[0];
   ASSERT_EQ(asked.size(), 4u);
   EXPECT_EQ(asked[0].kind, SyllableKind::AfterSilence);
   EXPECT_EQ(asked[1].kind, SyllableKind::Plosive);
+  EXPECT_EQ(asked[2].kind, SyllableKind::Fricative);
   EXPECT_EQ(asked[3].kind, SyllableKind::SyllabicN);
+  EXPECT_EQ(asked[1].frication, Frication::None);
+  EXPECT_EQ(asked[2].frication, Frication::Voiced);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     EXPECT_DOUBLE_EQ(asked[i].grid_ms, 1250.0 + 500.0 * static_cast<double>(i));
   }

@@ -10,6 +10,8 @@ namespace renzoku::test {
 namespace {
 
 constexpr double kPitchHz = 196.0;
+// h's breath against its vowel: about 16 dB below it, as aspiration is.
+constexpr double kBreath = 0.15;
 
 struct Formants {
   double f1, f2, f3;
@@ -83,6 +85,26 @@ class Voice {
     return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 52) - 1.0;
   }
 
+  // Breath through the vocal tract: noise through a resonator at each formant, as loud as
+  // the voiced vowel would be near them. For h, which has no narrowing of its own.
+  double Breath(Formants f) {
+    const double n = Noise();
+    const double centres[] = {f.f1, f.f2, f.f3};
+    const double gains[] = {1.0, 0.7, 0.4};
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      // Two poles 100 Hz wide at the formant.
+      const double r = std::exp(-std::numbers::pi * 100.0 / rate_);
+      const double a1 = 2.0 * r * std::cos(2.0 * std::numbers::pi * centres[i] / rate_);
+      const double a2 = -r * r;
+      const double y = (1.0 - r) * n + a1 * resonators_[i][0] + a2 * resonators_[i][1];
+      resonators_[i][1] = resonators_[i][0];
+      resonators_[i][0] = y;
+      sum += gains[i] * y;
+    }
+    return sum;
+  }
+
   // Noise with its low half taken away: the hiss of s or sh.
   double Hiss() {
     const double n = Noise();
@@ -99,6 +121,7 @@ class Voice {
   bool weighed_murmur_ = false;
   std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
   double last_ = 0.0;
+  double resonators_[3][2] = {};
 };
 
 }  // namespace
@@ -160,8 +183,15 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
                   : since < -15.0 ? 0.6 * source.Noise()
                                   : 0.08 * source.Noise();
           break;
-        case SyllableKind::Fricative:  // 110 ms of hiss
-          value = since < -110.0 ? held : 0.25 * source.Hiss();
+        case SyllableKind::Fricative:  // 110 ms of hiss, or 80 ms of breath for h
+          if (syllable.frication == Frication::Glottal) {
+            value = since < -80.0 ? held : kBreath * source.Breath(vowel);
+          } else {
+            value = since < -110.0 ? held : 0.25 * source.Hiss();
+            if (syllable.frication == Frication::Voiced) {
+              value += 0.15 * source.Voiced(FormantsOf('n'), true);  // the buzz under z
+            }
+          }
           break;
         case SyllableKind::Affricate:  // closure 50 ms, then 70 ms of hiss
           value = since < -120.0 ? held : since < -70.0 ? 0.0 : 0.25 * source.Hiss();

@@ -14,6 +14,9 @@ namespace renzoku::test {
 struct SungSyllable {
   SyllableKind start;
   char vowel;
+  // How a fricative's noise is made: voiceless hiss, hiss over a buzz (z), or breath
+  // through the vowel's own formants (h).
+  Frication frication = Frication::None;
 };
 
 struct Singing {
@@ -32,7 +35,8 @@ struct SungRecording {
 
 // A crude singer, enough to show each kind's signs: vowels are harmonic tones at 196 Hz
 // weighted by three formants; a plosive is closure silence, a burst and a little
-// aspiration; a fricative is high-band noise; an affricate a closure then frication; a
+// aspiration; a fricative is high-band noise (over a low buzz when voiced; an h is breath
+// shaped by its vowel's formants); an affricate a closure then frication; a
 // nasal a low murmur with weak formants; a liquid a short dip; a glide a formant move
 // from i or u; ん the vowel turning into a murmur. Deterministic.
 SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singing = {});

@@ -27,16 +27,18 @@ std::vector<ExpectedSyllable> Expected(const std::vector<SungSyllable>& sung, do
   std::vector<ExpectedSyllable> expected;
   for (std::size_t k = 0; k < sung.size(); ++k) {
     expected.push_back({k == 0 ? SyllableKind::AfterSilence : sung[k].start,
-                        kFirstGridMs + beat_ms * k, sung[k].start});
+                        kFirstGridMs + beat_ms * k, sung[k].start, sung[k].frication});
   }
   return expected;
 }
 
 // a, then `kind` into each of the five vowels and back to a: eight syllables like a line
 // of a VCV list.
-std::vector<SungSyllable> LineOf(SyllableKind kind) {
+std::vector<SungSyllable> LineOf(SyllableKind kind, Frication frication = Frication::None) {
   std::vector<SungSyllable> line{{SyllableKind::AfterSilence, 'a'}};
-  for (const char vowel : {'a', 'i', 'a', 'u', 'a', 'e', 'o'}) line.push_back({kind, vowel});
+  for (const char vowel : {'a', 'i', 'a', 'u', 'a', 'e', 'o'}) {
+    line.push_back({kind, vowel, frication});
+  }
   return line;
 }
 
@@ -64,6 +66,9 @@ std::vector<FinderCase> Cases() {
   return {
       {"plosives", plosives, plain, kBeatMs, 20.0},
       {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
+      {"voiced fricatives (z)", LineOf(SyllableKind::Fricative, Frication::Voiced), plain, kBeatMs,
+       20.0},
+      {"h", LineOf(SyllableKind::Fricative, Frication::Glottal), plain, kBeatMs, 20.0},
       {"affricates", LineOf(SyllableKind::Affricate), plain, kBeatMs, 20.0},
       {"nasals", LineOf(SyllableKind::Nasal), plain, kBeatMs, 20.0},
       {"liquids", LineOf(SyllableKind::Liquid), plain, kBeatMs, 25.0},

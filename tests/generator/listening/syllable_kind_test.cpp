@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace renzoku {
 namespace {
@@ -88,6 +89,24 @@ TEST(SyllableKind, ConsonantKindOfAFirstSyllable) {
   EXPECT_EQ(ConsonantKindOf(u"n"), SyllableKind::SyllabicN);
   EXPECT_EQ(ConsonantKindOf(u"\u307E"), SyllableKind::NoConsonant);
   EXPECT_EQ(ConsonantKindOf(u""), SyllableKind::NoConsonant);
+}
+
+// How the noise is made moves where the vowel is placed: voiced frication buzzes under the
+// consonant, h breathes through the vowel's own formants.
+TEST(SyllableKind, FricationOfTheConsonant) {
+  const std::pair<std::u16string, Frication> cases[] = {
+      {u"sa", Frication::Voiceless},  {u"shi", Frication::Voiceless}, {u"fu", Frication::Voiceless},
+      {u"tsu", Frication::Voiceless}, {u"chi", Frication::Voiceless}, {u"za", Frication::Voiced},
+      {u"ji", Frication::Voiced},     {u"dzu", Frication::Voiced},    {u"vi", Frication::Voiced},
+      {u"JA", Frication::Voiced},     {u"ha", Frication::Glottal},    {u"hya", Frication::Glottal},
+      {u"ka", Frication::None},       {u"da", Frication::None},       {u"ma", Frication::None},
+      {u"ya", Frication::None},       {u"a", Frication::None},        {u"n", Frication::None},
+      {u"\u3056", Frication::None},   {u"", Frication::None},
+  };
+  for (const auto& [romaji, frication] : cases) {
+    SCOPED_TRACE(std::string(romaji.begin(), romaji.end()));
+    EXPECT_EQ(FricationOf(romaji), frication);
+  }
 }
 
 TEST(SyllableKind, EveryKindHasAName) {
