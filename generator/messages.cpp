@@ -80,6 +80,10 @@ Failure CannotCreateWindowFailure(unsigned long code) {
   return Failure(u"Cannot create the window (error " + Ascii(std::to_string(code)) + u")");
 }
 
+Failure CannotOpenPageFailure(std::u16string_view path) {
+  return Failure(u"Cannot open \"" + std::u16string(path) + u"\" in the browser");
+}
+
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
 }

@@ -74,6 +74,31 @@ inline constexpr std::u16string_view kOverlapLabel = u"Overlap";
 inline constexpr std::u16string_view kOtoFileFilterName = u"UTAU oto file (*.ini)";
 inline constexpr std::u16string_view kOtoFilePattern = u"*.INI";
 
+// The window's Options menu: its title and items, each with the mnemonic after "&", and
+// the small dialogs of its texts.
+inline constexpr std::u16string_view kOptionsMenuTitle = u"&Options";
+inline constexpr std::u16string_view kKanaRomajiItem = u"Aliases as &renzoku's own: か sa";
+inline constexpr std::u16string_view kVowelKanaItem = u"Aliases as vowel and &kana: a か";
+inline constexpr std::u16string_view kVowelRomajiItem = u"Aliases as vowel and r&omaji: a ka";
+inline constexpr std::u16string_view kKeepRepeatsItem = u"Repeats: kee&p";
+inline constexpr std::u16string_view kDropRepeatsItem = u"Repeats: &leave out";
+inline constexpr std::u16string_view kNumberRepeatsItem = u"Repeats: &number";
+inline constexpr std::u16string_view kSuffixItem = u"Pitch &suffix...";
+inline constexpr std::u16string_view kEndingItem = u"&Ending...";
+inline constexpr std::u16string_view kListenItem = u"Lis&ten to the recordings";
+inline constexpr std::u16string_view kReviewItem = u"&Write a review page";
+inline constexpr std::u16string_view kSuffixCaption = u"Pitch suffix";
+inline constexpr std::u16string_view kSuffixPrompt =
+    u"Appended to every alias, e.g. A3 for the folder of pitch A3 (empty: none):";
+inline constexpr std::u16string_view kEndingCaption = u"Ending";
+inline constexpr std::u16string_view kEndingPrompt =
+    u"One more alias after each recording's last syllable, e.g. R (empty: none):";
+inline constexpr std::u16string_view kOkCaption = u"OK";
+inline constexpr std::u16string_view kCancelCaption = u"Cancel";
+
+// "Cannot open "PATH" in the browser": the system found no program to show the review page.
+Failure CannotOpenPageFailure(std::u16string_view path);
+
 // The message as shown to the user: a full stop is added unless the message is empty or
 // already ends in a character at or below "." (".", " ", "!", ")", ",", "-" and the like).
 std::u16string WithFullStop(std::u16string message);

@@ -1,5 +1,7 @@
 #include "qt_main_window.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -7,6 +9,8 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,7 +21,9 @@
 
 #include "application_title.h"
 #include "dialogs.h"
+#include "failure.h"
 #include "messages.h"
+#include "options_menu.h"
 
 using renzoku::Box;
 
@@ -80,24 +86,32 @@ renzoku::FocusCause CauseOf(Qt::FocusReason reason) {
 
 }  // namespace
 
-QtMainWindow::QtMainWindow(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent),
+QtMainWindow::QtMainWindow(Dialogs& dialogs, std::u16string settings_path, QWidget* parent)
+    : QMainWindow(parent),
       dialogs_(dialogs),
-      behaviour_(*this, renzoku::ApplicationTitle(
-                            QCoreApplication::applicationFilePath().toStdU16String())) {
+      behaviour_(
+          *this,
+          renzoku::ApplicationTitle(QCoreApplication::applicationFilePath().toStdU16String()),
+          std::move(settings_path)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(ToQt(renzoku::kWindowCaption));
+  CreateOptionsMenu();
+
+  auto* form = new QWidget(this);
+  form->setObjectName(QStringLiteral("Form1_client"));
+  setCentralWidget(form);
   // "MS Sans Serif" is on Windows only; Liberation Sans is about as wide, so that every
-  // label fits its box.
-  setFont(PixelFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}, 11,
-                    QFont::SansSerif));
-  resize(659, 201);
+  // label fits its box. The menu bar keeps the desktop's menu font.
+  form->setFont(PixelFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}, 11,
+                          QFont::SansSerif));
+  // The form keeps its size; the window grows by the menu bar.
+  resize(659, 201 + menuBar()->heightForWidth(659));
 
-  path_box_ = MakeBox(this, "Edit_filename", {8, 8, 513, 21}, Box::Path);
-  browse_button_ = MakeButton(this, "Button_Browse", {528, 8, 25, 25}, renzoku::kBrowseCaption);
-  alias_button_ = MakeButton(this, "Button2", {559, 8, 92, 25}, renzoku::kAliasCaption);
+  path_box_ = MakeBox(form, "Edit_filename", {8, 8, 513, 21}, Box::Path);
+  browse_button_ = MakeButton(form, "Button_Browse", {528, 8, 25, 25}, renzoku::kBrowseCaption);
+  alias_button_ = MakeButton(form, "Button2", {559, 8, 92, 25}, renzoku::kAliasCaption);
 
-  instructions_box_ = new QPlainTextEdit(this);
+  instructions_box_ = new QPlainTextEdit(form);
   instructions_box_->setObjectName(QStringLiteral("Memo1"));
   instructions_box_->setGeometry(8, 40, 545, 154);
   instructions_box_->setFont(PixelFont({QStringLiteral("ＭＳ Ｐ明朝")}, 13, QFont::Serif));
@@ -110,13 +124,13 @@ QtMainWindow::QtMainWindow(Dialogs& dialogs, QWidget* parent)
 
   // Top to bottom on screen the boxes run Start Offset, Offset increment, Consonant, Cutoff,
   // Preutterance, Overlap, but not in tab order.
-  start_offset_box_ = MakeBox(this, "Start_Offset", {559, 39, 92, 21}, Box::StartOffset);
-  cutoff_box_ = MakeBox(this, "Cutoff", {559, 120, 92, 21}, Box::Cutoff);
-  consonant_box_ = MakeBox(this, "Consonant", {559, 93, 92, 21}, Box::Consonant);
+  start_offset_box_ = MakeBox(form, "Start_Offset", {559, 39, 92, 21}, Box::StartOffset);
+  cutoff_box_ = MakeBox(form, "Cutoff", {559, 120, 92, 21}, Box::Cutoff);
+  consonant_box_ = MakeBox(form, "Consonant", {559, 93, 92, 21}, Box::Consonant);
   offset_increment_box_ =
-      MakeBox(this, "Offset_increment", {559, 66, 92, 21}, Box::OffsetIncrement);
-  overlap_box_ = MakeBox(this, "Overlap", {559, 173, 92, 21}, Box::Overlap);
-  preutterance_box_ = MakeBox(this, "Preutterance", {559, 146, 92, 21}, Box::Preutterance);
+      MakeBox(form, "Offset_increment", {559, 66, 92, 21}, Box::OffsetIncrement);
+  overlap_box_ = MakeBox(form, "Overlap", {559, 173, 92, 21}, Box::Overlap);
+  preutterance_box_ = MakeBox(form, "Preutterance", {559, 146, 92, 21}, Box::Preutterance);
   boxes_ = {{{Box::Path, path_box_},
              {Box::StartOffset, start_offset_box_},
              {Box::OffsetIncrement, offset_increment_box_},
@@ -205,6 +219,66 @@ void QtMainWindow::ShowError(const std::u16string& caption, const std::u16string
 
 void QtMainWindow::Close() {
   close();
+}
+
+std::optional<std::u16string> QtMainWindow::AskText(const std::u16string& caption,
+                                                    const std::u16string& prompt,
+                                                    const std::u16string& current) {
+  const std::optional<QString> text =
+      dialogs_.AskText(this, ToQt(caption), ToQt(prompt), ToQt(current));
+  if (!text) return std::nullopt;
+  return text->toStdU16String();
+}
+
+void QtMainWindow::ShowInformation(const std::u16string& caption, const std::u16string& message) {
+  dialogs_.ShowInformation(this, ToQt(caption), ToQt(message));
+}
+
+void QtMainWindow::OpenInBrowser(const std::u16string& path) {
+  if (!dialogs_.OpenInBrowser(ToQt(path))) throw renzoku::CannotOpenPageFailure(path);
+}
+
+void QtMainWindow::ShowBusy(bool busy) noexcept {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtMainWindow::KeepPainted() {
+  // Clicks and keys wait until the run is over: nothing may start another one meanwhile.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtMainWindow::CreateOptionsMenu() {
+  QMenu* menu = menuBar()->addMenu(ToQt(renzoku::kOptionsMenuTitle));
+  menu->setObjectName(QStringLiteral("Options"));
+  std::optional<int> group;
+  QActionGroup* radio_group = nullptr;
+  for (const renzoku::MenuItem& item : renzoku::OptionsMenuItems()) {
+    if (group && *group != item.group) menu->addSeparator();
+    if (group != item.group) radio_group = nullptr;
+    group = item.group;
+    QAction* action = menu->addAction(ToQt(item.text));
+    if (item.kind == renzoku::MenuItemKind::Radio) {
+      if (radio_group == nullptr) radio_group = new QActionGroup(menu);
+      radio_group->addAction(action);
+    }
+    action->setCheckable(item.kind != renzoku::MenuItemKind::Dialog);
+    connect(action, &QAction::triggered, this, [this, id = item.id] {
+      behaviour_.MenuItemChosen(id);
+      ShowChoices();
+    });
+    menu_items_.emplace_back(item.id, action);
+  }
+  ShowChoices();
+}
+
+void QtMainWindow::ShowChoices() {
+  for (const auto& [id, action] : menu_items_) {
+    if (action->isCheckable()) action->setChecked(behaviour_.IsChecked(id));
+  }
 }
 
 QLineEdit* QtMainWindow::BoxControl(Box box) const {

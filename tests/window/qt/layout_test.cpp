@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -87,7 +88,7 @@ class LayoutTest : public QObject {
     ScriptedDialogs dialogs;
     QtMainWindow window(dialogs);
     const auto* control = Find(window, QTest::currentDataTag());
-    QCOMPARE(control->parentWidget(), &window);
+    QCOMPARE(control->parentWidget(), window.centralWidget());
     QCOMPARE(KindOf(control), kind);
     QCOMPARE(control->geometry(), bounds);
     QCOMPARE(TextOf(control), text);
@@ -102,7 +103,11 @@ class LayoutTest : public QObject {
     QtMainWindow window(dialogs);
     QCOMPARE(window.windowTitle(), QStringLiteral("Form1"));
     QVERIFY(window.isWindow());
-    QCOMPARE(window.size(), QSize(659, 201));
+    QVERIFY(ShowActive(window));
+    // The form keeps its size below the menu bar; the window grows by the bar.
+    QCOMPARE(window.centralWidget()->size(), QSize(659, 201));
+    QCOMPARE(window.centralWidget()->y(), window.menuBar()->height());
+    QCOMPARE(window.size(), QSize(659, 201 + window.menuBar()->height()));
     // Sizeable: nothing pins the size.
     QVERIFY(window.minimumSize() != window.maximumSize());
     // The output list is a plain list, not a control.
@@ -114,12 +119,14 @@ class LayoutTest : public QObject {
     ScriptedDialogs dialogs;
     QtMainWindow window(dialogs);
     const QStringList families = {"MS Sans Serif", "Liberation Sans"};
-    QCOMPARE(window.font().families(), families);
-    QCOMPARE(window.font().pixelSize(), 11);
-    QVERIFY2(families.contains(QFontInfo(window.font()).family()),
-             qPrintable(QFontInfo(window.font()).family()));
-    QCOMPARE(Find(window, "Start_Offset")->font(), window.font());
-    QCOMPARE(Find(window, "Button2")->font(), window.font());
+    const QFont form = window.centralWidget()->font();
+    QCOMPARE(form.families(), families);
+    QCOMPARE(form.pixelSize(), 11);
+    QVERIFY2(families.contains(QFontInfo(form).family()), qPrintable(QFontInfo(form).family()));
+    QCOMPARE(Find(window, "Start_Offset")->font(), form);
+    QCOMPARE(Find(window, "Button2")->font(), form);
+    // The menu bar keeps the desktop's font.
+    QVERIFY(window.menuBar()->font() != form);
   }
 
   // Each box's initial text is its label: cut short, it would no longer say what the box is.
