@@ -8,13 +8,15 @@
 #include "dpi.h"
 #include "message_loop.h"
 #include "program_path.h"
+#include "settings_path.h"
 #include "win32_main_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   renzoku::win32::BecomePerMonitorDpiAware();
-  const std::u16string title = renzoku::ApplicationTitle(renzoku::win32::ProgramPath());
+  const std::u16string program = renzoku::win32::ProgramPath();
+  const std::u16string title = renzoku::ApplicationTitle(program);
   try {
-    renzoku::win32::Win32MainWindow window(instance, title);
+    renzoku::win32::Win32MainWindow window(instance, title, renzoku::SettingsPath(program));
     window.Show(show_command);
     return renzoku::win32::RunMessageLoop(window.hwnd());
   } catch (const std::exception& error) {

@@ -9,7 +9,9 @@
 #include "failure.h"
 #include "file_dialog.h"
 #include "messages.h"
+#include "options_menu.h"
 #include "resources.h"
+#include "text_dialog.h"
 
 namespace renzoku::win32 {
 namespace {
@@ -64,8 +66,9 @@ std::u16string WindowText(HWND control) {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_title)
-    : behaviour_(*this, std::move(application_title)) {
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_title,
+                                 std::u16string settings_path)
+    : behaviour_(*this, std::move(application_title), std::move(settings_path)) {
   RegisterWindowClass(instance, WindowProcedure);
   // WM_NCCREATE sets window_.
   const std::u16string caption(kWindowCaption);
@@ -73,6 +76,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_
                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this)) {
     throw CannotCreateWindowFailure(GetLastError());
   }
+  CreateOptionsMenu();
   CreateControls(instance);
   const UINT dpi = DpiOf(window_);
   LayOut(dpi);
@@ -114,6 +118,42 @@ void Win32MainWindow::CreateControls(HINSTANCE instance) {
     control_procedures_[i] = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
     SetWindowLongPtrW(control, GWLP_USERDATA, static_cast<LONG_PTR>(i));
+  }
+}
+
+void Win32MainWindow::CreateOptionsMenu() {
+  const HMENU bar = CreateMenu();
+  options_menu_ = CreatePopupMenu();
+  if (bar == nullptr || options_menu_ == nullptr) throw CannotCreateWindowFailure(GetLastError());
+  const std::u16string title(kOptionsMenuTitle);
+  AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(options_menu_), Wide(title));
+  const auto items = OptionsMenuItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0 && items[i - 1].group != items[i].group) {
+      AppendMenuW(options_menu_, MF_SEPARATOR, 0, nullptr);
+    }
+    const std::u16string text(items[i].text);
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+    item.fType = items[i].kind == MenuItemKind::Radio ? MFT_RADIOCHECK : MFT_STRING;
+    item.wID = kFirstMenuCommand + static_cast<UINT>(items[i].id);
+    item.dwTypeData = const_cast<wchar_t*>(Wide(text));
+    InsertMenuItemW(options_menu_, GetMenuItemCount(options_menu_), TRUE, &item);
+  }
+  // The window owns its menu bar from here on, and destroys it with itself.
+  if (!SetMenu(window_, bar)) {
+    DestroyMenu(bar);
+    throw CannotCreateWindowFailure(GetLastError());
+  }
+  ShowChoices();
+}
+
+void Win32MainWindow::ShowChoices() {
+  for (const MenuItem& item : OptionsMenuItems()) {
+    if (item.kind == MenuItemKind::Dialog) continue;
+    CheckMenuItem(options_menu_, kFirstMenuCommand + static_cast<UINT>(item.id),
+                  MF_BYCOMMAND | (behaviour_.IsChecked(item.id) ? MF_CHECKED : MF_UNCHECKED));
   }
 }
 
@@ -162,6 +202,37 @@ void Win32MainWindow::ShowError(const std::u16string& caption, const std::u16str
 
 void Win32MainWindow::Close() {
   SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+std::optional<std::u16string> Win32MainWindow::AskText(const std::u16string& caption,
+                                                       const std::u16string& prompt,
+                                                       const std::u16string& current) {
+  return win32::AskText(window_, caption, prompt, current);
+}
+
+void Win32MainWindow::ShowInformation(const std::u16string& caption,
+                                      const std::u16string& message) {
+  MessageBoxW(window_, Wide(message), Wide(caption), MB_ICONINFORMATION | MB_OK);
+}
+
+void Win32MainWindow::OpenInBrowser(const std::u16string& path) {
+  // The system's program for .html files, which is the user's browser.
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(window_, L"open", Wide(path), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result <= 32) throw CannotOpenPageFailure(path);
+}
+
+void Win32MainWindow::ShowBusy(bool busy) noexcept {
+  if (busy) {
+    cursor_before_busy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  } else {
+    SetCursor(cursor_before_busy_);
+  }
+}
+
+void Win32MainWindow::KeepPainted() {
+  // Only painting: clicks and keys wait until the run is over, so nothing else starts.
+  RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Win32MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wparam,
@@ -216,6 +287,12 @@ LRESULT Win32MainWindow::HandleWindowMessage(UINT message, WPARAM wparam, LPARAM
 }
 
 void Win32MainWindow::HandleCommand(int id, int notification) {
+  const int menu_item = id - kFirstMenuCommand;
+  if (menu_item >= 0 && static_cast<std::size_t>(menu_item) < OptionsMenuItems().size()) {
+    behaviour_.MenuItemChosen(static_cast<MenuItemId>(menu_item));
+    ShowChoices();
+    return;
+  }
   switch (id) {
     case Button_Browse:
       if (notification == BN_CLICKED) behaviour_.BrowseClicked();
