@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
 
   // The result lines of a dry run own standard output; what was heard goes beside them.
   const Stream summary_stream = args.dry_run ? Stream::Error : Stream::Output;
+  // Among several files, a failure names its file.
+  const bool batch = args.configurations.size() > 1;
   int status = 0;
   for (const auto& configuration : args.configurations) {
     try {
@@ -230,9 +232,11 @@ int main(int argc, char** argv) {
                                     heard.recordings_missing, heard.recordings_unreadable) +
                                 u"\n");
       }
-    } catch (const renzoku::Failure& failure) {
-      renzoku::cli::Write(renzoku::cli::Stream::Error,
-                          u"renzoku-cli: " + renzoku::WithFullStop(failure.message()) + u"\n");
+    } catch (...) {
+      const std::u16string file = batch ? FromUtf8(configuration) + u": " : u"";
+      renzoku::cli::Write(
+          Stream::Error,
+          u"renzoku-cli: " + file + renzoku::FailureText(std::current_exception()) + u"\n");
       status = 1;
     }
   }

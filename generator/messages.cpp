@@ -1,6 +1,9 @@
 #include "messages.h"
 
+#include <new>
 #include <string>
+
+#include "platform.h"
 
 namespace renzoku {
 namespace {
@@ -86,6 +89,22 @@ Failure CannotOpenPageFailure(std::u16string_view path) {
 
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
+}
+
+std::u16string FailureText(const std::exception_ptr& failure) {
+  std::u16string message;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Failure& known) {
+    message = known.message();
+  } catch (const std::bad_alloc&) {
+    message = OutOfMemoryFailure().message();
+  } catch (const std::exception& error) {
+    message = platform::FromUtf8(error.what());
+  } catch (...) {
+    message = UnexpectedFailure().message();
+  }
+  return WithFullStop(std::move(message));
 }
 
 std::u16string WithFullStop(std::u16string message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,12 @@ inline constexpr std::u16string_view kCancelCaption = u"Cancel";
 
 // "Cannot open "PATH" in the browser": the system found no program to show the review page.
 Failure CannotOpenPageFailure(std::u16string_view path);
+
+// The one way a failure becomes the text the user reads, in the window's message box, on
+// renzoku-cli's standard error and in the last-resort box of the Windows start-up: a
+// Failure's message, "Out of memory" for a lack of memory, a standard exception's own text
+// (UTF-8), "Unexpected failure" for anything else; then the full-stop rule.
+std::u16string FailureText(const std::exception_ptr& failure);
 
 // The message as shown to the user: a full stop is added unless the message is empty or
 // already ends in a character at or below "." (".", " ", "!", ")", ",", "-" and the like).

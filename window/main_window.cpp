@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include <exception>
-#include <new>
 #include <utility>
 
 #include "alias_run.h"
@@ -208,19 +207,7 @@ void MainWindow::Handle(Handler&& handler) noexcept {
 
 void MainWindow::ShowFailure(const std::exception_ptr& failure) noexcept {
   try {
-    std::u16string message;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const Failure& known) {
-      message = known.message();
-    } catch (const std::bad_alloc&) {
-      message = OutOfMemoryFailure().message();
-    } catch (const std::exception& error) {
-      message = platform::FromUtf8(error.what());
-    } catch (...) {
-      message = UnexpectedFailure().message();
-    }
-    view_.ShowError(application_title_, WithFullStop(std::move(message)));
+    view_.ShowError(application_title_, FailureText(failure));
   } catch (...) {
     // The message box itself failed (no memory left for it, say): there is nothing left
     // to show the failure with, and the window goes on as after any failure.
