@@ -61,10 +61,9 @@ inline constexpr std::u16string_view kWindowCaption = u"Form1";
 inline constexpr std::u16string_view kPathPrompt = u"Click on the browse button to choose a file.";
 inline constexpr std::u16string_view kBrowseCaption = u"...";
 inline constexpr std::u16string_view kAliasCaption = u"Alias";
-inline constexpr std::u16string_view kInstructionsFirstLine =
-    u"Please choose your file and click on \"Alias\".";
-inline constexpr std::u16string_view kInstructionsSecondLine =
-    u"This only works with VCV in hiragana.";
+// Two lines: front-ends end them as their edit boxes do.
+inline constexpr std::u16string_view kInstructions =
+    u"Please choose your file and click on \"Alias\".\nThis only works with VCV in hiragana.";
 inline constexpr std::u16string_view kStartOffsetLabel = u"Start Offset";
 inline constexpr std::u16string_view kOffsetIncrementLabel = u"Offset increment";
 inline constexpr std::u16string_view kConsonantLabel = u"Consonant";

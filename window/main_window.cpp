@@ -5,6 +5,7 @@
 
 #include "alias_run.h"
 #include "failure.h"
+#include "form_layout.h"
 #include "messages.h"
 #include "platform.h"
 #include "settings_file.h"
@@ -35,21 +36,8 @@ class BusyCursor {
 }  // namespace
 
 std::u16string_view InitialText(Box box) {
-  switch (box) {
-    case Box::Path:
-      return kPathPrompt;
-    case Box::StartOffset:
-      return kStartOffsetLabel;
-    case Box::OffsetIncrement:
-      return kOffsetIncrementLabel;
-    case Box::Consonant:
-      return kConsonantLabel;
-    case Box::Cutoff:
-      return kCutoffLabel;
-    case Box::Preutterance:
-      return kPreutteranceLabel;
-    case Box::Overlap:
-      return kOverlapLabel;
+  for (const ControlLayout& control : FormControls()) {
+    if (control.box == box) return control.first_text;
   }
   return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +13,6 @@ class Dialogs;
 class QAction;
 class QEvent;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 // The program's one window drawn with Qt: the Options menu in its menu bar and, below it,
 // the form: a path box with its browse button, the "Alias" button, the instructions, and six
@@ -58,17 +55,7 @@ class QtMainWindow final : public QMainWindow, private renzoku::MainWindowView {
   std::optional<renzoku::Box> BoxOf(const QObject* control) const;
 
   Dialogs& dialogs_;
-  QLineEdit* path_box_;
-  QPushButton* browse_button_;
-  QPushButton* alias_button_;
-  QPlainTextEdit* instructions_box_;
-  QLineEdit* start_offset_box_;
-  QLineEdit* cutoff_box_;
-  QLineEdit* consonant_box_;
-  QLineEdit* offset_increment_box_;
-  QLineEdit* overlap_box_;
-  QLineEdit* preutterance_box_;
-  std::array<std::pair<renzoku::Box, QLineEdit*>, 7> boxes_;
+  std::vector<std::pair<renzoku::Box, QLineEdit*>> boxes_;
   std::vector<std::pair<renzoku::MenuItemId, QAction*>> menu_items_;
   renzoku::MainWindow behaviour_;
 };

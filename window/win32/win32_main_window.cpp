@@ -23,9 +23,14 @@ const wchar_t* Wide(const std::u16string& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-// The instructions box holds two lines, in the line ends of a Win32 edit box.
-std::u16string Instructions() {
-  return std::u16string(kInstructionsFirstLine) + u"\r\n" + std::u16string(kInstructionsSecondLine);
+// A control's first text, its lines ended as a Win32 edit box ends them.
+std::u16string FirstText(const ControlLayout& layout) {
+  std::u16string text;
+  for (const char16_t c : layout.first_text) {
+    if (c == u'\n') text += u'\r';
+    text += c;
+  }
+  return text;
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -98,19 +103,17 @@ void Win32MainWindow::Show(int show_command) {
 }
 
 void Win32MainWindow::CreateControls(HINSTANCE instance) {
-  const auto controls = Form1Controls();
+  const auto controls = FormControls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlLayout& layout = controls[i];
-    const std::u16string text = layout.box           ? std::u16string(InitialText(*layout.box))
-                                : layout.id == Memo1 ? Instructions()
-                                                     : std::u16string(layout.text);
+    const ControlLook look = LookOf(layout.kind);
     // Created in tab order: the dialog manager tabs through the controls in that order.
     HWND control = CreateWindowExW(
-        layout.extended_style, layout.window_class, Wide(text), layout.style, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
+        look.extended_style, look.window_class, Wide(FirstText(layout)), look.style, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))), instance, nullptr);
     if (control == nullptr) throw CannotCreateWindowFailure(GetLastError());
     controls_[i] = control;
-    if (layout.window_class == std::wstring_view(L"EDIT")) {
+    if (layout.kind != ControlKind::PushButton) {
       // No length limit beyond the system's own.
       SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
     }
@@ -160,13 +163,12 @@ void Win32MainWindow::ShowChoices() {
 void Win32MainWindow::LayOut(UINT dpi) {
   Font form_font = MakeFont(kFormFont, dpi);
   Font instructions_font = MakeFont(kInstructionsFont, dpi);
-  const auto controls = Form1Controls();
+  const auto controls = FormControls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    const RECT& bounds = controls[i].bounds;
-    SetWindowPos(controls_[i], nullptr, Scaled(bounds.left, dpi), Scaled(bounds.top, dpi),
-                 Scaled(bounds.right, dpi) - Scaled(bounds.left, dpi),
-                 Scaled(bounds.bottom, dpi) - Scaled(bounds.top, dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const ControlBounds& bounds = controls[i].bounds;
+    const int left = Scaled(bounds.left, dpi), top = Scaled(bounds.top, dpi);
+    SetWindowPos(controls_[i], nullptr, left, top, Scaled(bounds.left + bounds.width, dpi) - left,
+                 Scaled(bounds.top + bounds.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = controls[i].font == &kInstructionsFont ? instructions_font.get() : form_font.get();
     SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
@@ -176,7 +178,7 @@ void Win32MainWindow::LayOut(UINT dpi) {
 }
 
 HWND Win32MainWindow::Control(Box box) const {
-  const auto controls = Form1Controls();
+  const auto controls = FormControls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (controls[i].box == box) return controls_[i];
   }
@@ -347,10 +349,10 @@ LRESULT Win32MainWindow::HandleControlMessage(std::size_t index, UINT message, W
                                               LPARAM lparam) {
   const HWND control = controls_[index];
   const WNDPROC own_procedure = control_procedures_[index];
-  const ControlLayout& layout = Form1Controls()[index];
+  const ControlLayout& layout = FormControls()[index];
   switch (message) {
     case WM_GETDLGCODE:
-      if (layout.id == Memo1) {
+      if (layout.kind == ControlKind::MultiLineEdit) {
         // The instructions box keeps Enter for new lines but lets Tab and Escape reach the
         // dialog manager, like every other control.
         const auto* key = reinterpret_cast<const MSG*>(lparam);

@@ -4,10 +4,10 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gdi_font.h"
 #include "layout.h"
@@ -67,9 +67,9 @@ class Win32MainWindow final : public MainWindowView {
 
   MainWindow behaviour_;
   HWND window_ = nullptr;
-  // In the order of Form1Controls(), which is the tab order.
-  std::array<HWND, 10> controls_{};
-  std::array<WNDPROC, 10> control_procedures_{};
+  // In the order of FormControls(), which is the tab order.
+  std::vector<HWND> controls_ = std::vector<HWND>(FormControls().size());
+  std::vector<WNDPROC> control_procedures_ = std::vector<WNDPROC>(FormControls().size());
   Font form_font_;
   Font instructions_font_;
   // Where the focus was when the window last lost activation; it goes back there.
