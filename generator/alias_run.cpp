@@ -136,7 +136,8 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     const std::u16string_view previous_value =
         previous != nullptr ? std::u16string_view(previous->value) : std::u16string_view();
     expected_.push_back({KindOfSyllable(previous_value, syllable.entry->value),
-                         static_cast<double>(syllable.offset) + preutterance});
+                         static_cast<double>(syllable.offset) + preutterance,
+                         ConsonantKindOf(syllable.entry->value)});
     previous = syllable.entry;
   }
   report_.name.assign(prefix.substr(0, prefix.size() - 1));

@@ -12,6 +12,14 @@ std::u16string Ascii(std::string_view text) {
   return std::u16string(text.begin(), text.end());
 }
 
+Failure Unsupported(std::u16string_view detail) {
+  return Failure(u"Unsupported WAVE format (" + std::u16string(detail) + u")");
+}
+
+Failure Damaged(std::u16string_view detail) {
+  return Failure(u"Damaged WAVE file: " + std::u16string(detail));
+}
+
 }  // namespace
 
 Failure InputFailure(InputError error, std::u16string_view path, int code) {
@@ -36,6 +44,64 @@ Failure CannotCreateFailure(std::u16string_view absolute_path, std::u16string_vi
   const auto trimmed = [](char16_t c) { return c <= u' ' || c == u'.' || c == u'\u3002'; };
   while (!reason.empty() && trimmed(reason.back())) reason.pop_back();
   return Failure(u"Cannot create file \"" + std::u16string(absolute_path) + u"\". " + reason);
+}
+
+Failure NotWaveFailure() {
+  return Failure(u"Not a WAVE file");
+}
+
+Failure UnsupportedWaveFailure(WaveUnsupported what) {
+  switch (what) {
+    case WaveUnsupported::BigEndian:
+      return Unsupported(u"big-endian RIFX");
+    case WaveUnsupported::Rf64:
+      return Unsupported(u"RF64");
+    case WaveUnsupported::ExtensibleSubFormat:
+      break;
+  }
+  return Unsupported(u"extensible, with a sub-format other than PCM or float");
+}
+
+Failure UnsupportedWaveCodeFailure(unsigned format_code) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::u16string hex = u"0x";
+  for (int shift = 12; shift >= 0; shift -= 4)
+    hex += static_cast<char16_t>(kDigits[(format_code >> shift) & 0xF]);
+  return Unsupported(u"format code " + hex);
+}
+
+Failure UnsupportedWaveBitsFailure(unsigned bits, bool is_float) {
+  return Unsupported(Ascii(std::to_string(bits)) + (is_float ? u"-bit float" : u"-bit integer"));
+}
+
+Failure DamagedWaveFailure(WaveDamage what) {
+  switch (what) {
+    case WaveDamage::HeaderCutShort:
+      return Damaged(u"the header is cut short");
+    case WaveDamage::FormatTooShort:
+      return Damaged(u"the format chunk is too short");
+    case WaveDamage::FormatCutShort:
+      return Damaged(u"the file ends inside the format chunk");
+    case WaveDamage::NoFormat:
+      return Damaged(u"there is no format chunk");
+    case WaveDamage::DataBeforeFormat:
+      return Damaged(u"the data chunk comes before the format chunk");
+    case WaveDamage::NoData:
+      return Damaged(u"there is no data chunk");
+    case WaveDamage::NoChannels:
+      return Damaged(u"it has no channels");
+    case WaveDamage::NoSampleRate:
+      return Damaged(u"its sample rate is zero");
+    case WaveDamage::SampleRateOutOfRange:
+      break;
+  }
+  return Damaged(u"its sample rate is out of range");
+}
+
+Failure WaveBlockAlignFailure(unsigned block_align, unsigned channels, unsigned bits) {
+  return Damaged(u"frames of " + Ascii(std::to_string(block_align)) + u" bytes cannot hold " +
+                 Ascii(std::to_string(channels)) + (channels == 1 ? u" channel" : u" channels") +
+                 u" of " + Ascii(std::to_string(bits)) + u" bits");
 }
 
 std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std::size_t unclear,

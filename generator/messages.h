@@ -44,6 +44,34 @@ Failure CannotCreateWindowFailure(unsigned long code);
 // "''TEXT'' is not a valid integer value".
 Failure IntegerFailure(std::u16string_view text);
 
+// Why a recording could not be read as audio. "Not a WAVE file": it does not begin as a
+// RIFF WAVE file does (a text file named .wav, an empty file).
+Failure NotWaveFailure();
+
+// "Unsupported WAVE format (DETAIL)": a sound file of a kind renzoku does not decode.
+enum class WaveUnsupported { BigEndian, Rf64, ExtensibleSubFormat };
+Failure UnsupportedWaveFailure(WaveUnsupported what);
+// "Unsupported WAVE format (format code 0x0055)": compressed audio, mu-law and the like.
+Failure UnsupportedWaveCodeFailure(unsigned format_code);
+// "Unsupported WAVE format (12-bit integer)" or "(64-bit float)".
+Failure UnsupportedWaveBitsFailure(unsigned bits, bool is_float);
+
+// "Damaged WAVE file: DETAIL": a WAVE file whose own description of itself cannot be right.
+enum class WaveDamage {
+  HeaderCutShort,
+  FormatTooShort,
+  FormatCutShort,
+  NoFormat,
+  DataBeforeFormat,
+  NoData,
+  NoChannels,
+  NoSampleRate,
+  SampleRateOutOfRange,
+};
+Failure DamagedWaveFailure(WaveDamage what);
+// "Damaged WAVE file: frames of 3 bytes cannot hold 2 channels of 16 bits".
+Failure WaveBlockAlignFailure(unsigned block_align, unsigned channels, unsigned bits);
+
 // Why a recording named by a line was not listened to.
 inline constexpr std::u16string_view kRecordingNotFound = u"Recording not found";
 inline constexpr std::u16string_view kRecordingOutsideBank =

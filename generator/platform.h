@@ -6,7 +6,9 @@
 // platform_win32.cpp). Every function throws renzoku::Failure with the user's message.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,8 @@ class InputFile final : public ByteSource {
   std::size_t Read(char* buffer, std::size_t size) override;
   // Moves back to the start of the same open file (a pipe cannot, and fails).
   void Rewind() override;
+  // The size of a regular file; nothing for a pipe or a device.
+  std::optional<std::uint64_t> Size() const override;
 
  private:
   struct State;

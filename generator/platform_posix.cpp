@@ -320,6 +320,12 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
   }
 }
 
+std::optional<std::uint64_t> InputFile::Size() const {
+  struct stat info {};
+  if (::fstat(state_->fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 void InputFile::Rewind() {
   if (::lseek(state_->fd, 0, SEEK_SET) != 0) throw InputFailureOf(errno, state_->path);
 }

@@ -218,6 +218,15 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
   return count;
 }
 
+std::optional<std::uint64_t> InputFile::Size() const {
+  LARGE_INTEGER size{};
+  if (GetFileType(state_->file.get()) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(state_->file.get(), &size)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 void InputFile::Rewind() {
   const LARGE_INTEGER start{};
   if (!SetFilePointerEx(state_->file.get(), start, nullptr, FILE_BEGIN)) {

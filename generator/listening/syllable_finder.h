@@ -12,6 +12,9 @@ namespace renzoku {
 struct ExpectedSyllable {
   SyllableKind kind;
   double grid_ms;
+  // How it starts wherever it stands (ConsonantKindOf): for the first syllable, what
+  // follows the silence, so that a nasal's murmur is not taken for its vowel.
+  SyllableKind consonant = SyllableKind::NoConsonant;
 };
 
 // Where a syllable was heard. When the audio gives no clear onset, `clear` is false and

@@ -1,11 +1,95 @@
 #include "syllable_kind.h"
 
 namespace renzoku {
+namespace {
+
+char16_t Lower(char16_t c) {
+  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
+
+bool IsVowel(char16_t c) {
+  c = Lower(c);
+  return c == u'a' || c == u'i' || c == u'u' || c == u'e' || c == u'o';
+}
+
+bool IsRomaji(std::u16string_view value) {
+  if (value.empty()) return false;
+  for (const char16_t c : value) {
+    if (!(Lower(c) >= u'a' && Lower(c) <= u'z')) return false;
+  }
+  return true;
+}
+
+bool StartsWith(std::u16string_view text, std::u16string_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (Lower(text[i]) != start[i]) return false;
+  }
+  return true;
+}
+
+bool IsSyllabicN(std::u16string_view romaji) {
+  return romaji.size() == 1 && Lower(romaji[0]) == u'n';
+}
+
+// The consonant kind from the letters before the vowel. Sung Japanese z is a voiced
+// fricative between vowels, which is where a VCV recording has all but its first syllable;
+// j, like ch and ts, starts with a closure more often than not, so it is an affricate.
+// What matters to the listening is where the vowel starts, and both kinds end in frication.
+SyllableKind ConsonantKind(std::u16string_view romaji) {
+  if (StartsWith(romaji, u"ts") || StartsWith(romaji, u"ch") || StartsWith(romaji, u"dz") ||
+      StartsWith(romaji, u"j")) {
+    return SyllableKind::Affricate;
+  }
+  switch (Lower(romaji[0])) {
+    case u'k':
+    case u'g':
+    case u't':
+    case u'd':
+    case u'p':
+    case u'b':
+      return SyllableKind::Plosive;
+    case u's':
+    case u'z':
+    case u'h':
+    case u'f':
+    case u'v':
+      return SyllableKind::Fricative;
+    case u'm':
+    case u'n':
+      return SyllableKind::Nasal;
+    case u'r':
+    case u'l':
+      return SyllableKind::Liquid;
+    case u'y':
+    case u'w':
+      return SyllableKind::Glide;
+    default:
+      // Any other letter: no kind of its own, so the listening looks for a plain change
+      // into the vowel.
+      return SyllableKind::NoConsonant;
+  }
+}
+
+}  // namespace
+
+SyllableKind ConsonantKindOf(std::u16string_view romaji) {
+  if (!IsRomaji(romaji)) return SyllableKind::NoConsonant;
+  if (IsSyllabicN(romaji)) return SyllableKind::SyllabicN;
+  if (romaji.size() == 1 && IsVowel(romaji[0])) return SyllableKind::NoConsonant;
+  return ConsonantKind(romaji);
+}
 
 SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_view romaji) {
   if (previous_romaji.empty()) return SyllableKind::AfterSilence;
-  if (romaji == u"n") return SyllableKind::SyllabicN;
-  return SyllableKind::NoConsonant;
+  // A value that is not romaji (a table of kana, say) tells nothing of the consonant: the
+  // listening then looks for any change into the next vowel, which every syllable has.
+  if (IsRomaji(romaji) && romaji.size() == 1 && IsVowel(romaji[0])) {
+    const bool same = IsRomaji(previous_romaji) && !IsSyllabicN(previous_romaji) &&
+                      Lower(previous_romaji.back()) == Lower(romaji[0]);
+    return same ? SyllableKind::SameVowel : SyllableKind::NoConsonant;
+  }
+  return ConsonantKindOf(romaji);
 }
 
 std::u16string_view KindName(SyllableKind kind) {

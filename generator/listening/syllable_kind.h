@@ -23,6 +23,11 @@ enum class SyllableKind {
 // it (empty at the start of a recording).
 SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_view romaji);
 
+// How a syllable starts wherever it stands, as if after a different vowel: its consonant's
+// kind, NoConsonant for a bare vowel (or a value that is not romaji), SyllabicN for ん.
+// For the first syllable of a recording (AfterSilence) it says what follows the silence.
+SyllableKind ConsonantKindOf(std::u16string_view romaji);
+
 // A short English name for reports and benchmarks ("plosive", "same vowel", ...).
 std::u16string_view KindName(SyllableKind kind);
 

@@ -74,5 +74,12 @@ TEST(Messages, CannotCreateTrimsTheSystemTextsTail) {
             u"Cannot create file \"/b/x\". No such file or directory");
 }
 
+TEST(Messages, AnUnsupportedWaveFormatCodeIsShownInFourHexDigits) {
+  EXPECT_EQ(UnsupportedWaveCodeFailure(0x0055).message(),
+            u"Unsupported WAVE format (format code 0x0055)");
+  EXPECT_EQ(UnsupportedWaveCodeFailure(0xA3CF).message(),
+            u"Unsupported WAVE format (format code 0xA3CF)");
+}
+
 }  // namespace
 }  // namespace renzoku

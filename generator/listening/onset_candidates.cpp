@@ -1,0 +1,280 @@
+#include "onset_candidates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace renzoku {
+namespace {
+
+// Half the span over which a rise is measured, in frames: 10 ms each side.
+constexpr std::size_t kSlope = 2;
+
+std::vector<float> Smoothed(const std::vector<float>& track) {
+  std::vector<float> out(track.size());
+  for (std::size_t f = 0; f < track.size(); ++f) {
+    const std::size_t from = f > 0 ? f - 1 : f;
+    const std::size_t to = std::min(track.size() - 1, f + 1);
+    float sum = 0.0f;
+    for (std::size_t g = from; g <= to; ++g) sum += track[g];
+    out[f] = sum / static_cast<float>(to - from + 1);
+  }
+  return out;
+}
+
+float MaxIn(const std::vector<float>& track, std::size_t from, std::size_t to) {
+  float best = track[from];
+  for (std::size_t f = from; f <= to && f < track.size(); ++f) best = std::max(best, track[f]);
+  return best;
+}
+
+float MinIn(const std::vector<float>& track, std::size_t from, std::size_t to) {
+  float best = track[from];
+  for (std::size_t f = from; f <= to && f < track.size(); ++f) best = std::min(best, track[f]);
+  return best;
+}
+
+// Steepest rises (sign +1) or falls (sign -1) of a level track, each scored by how deep the
+// dip before it (or after it) goes below the level it reaches.
+void AddSlopes(const SoundFeatures& features, const std::vector<float>& track, int sign,
+               double full_depth_db, std::vector<OnsetCandidate>& out) {
+  const std::size_t n = track.size();
+  if (n < 2 * kSlope + 3) return;
+  std::vector<float> slope(n, 0.0f);
+  for (std::size_t f = kSlope; f + kSlope < n; ++f) {
+    slope[f] = static_cast<float>(sign) * (track[f + kSlope] - track[f - kSlope]);
+  }
+  const std::size_t before = 30;  // 150 ms
+  const std::size_t after = 12;   // 60 ms
+  for (std::size_t f = kSlope + 1; f + kSlope + 1 < n; ++f) {
+    if (slope[f] < 2.0f || slope[f] < slope[f - 1] || slope[f] <= slope[f + 1]) continue;
+    const std::size_t from = f > before ? f - before : 0;
+    const std::size_t to = std::min(n - 1, f + after);
+    const float depth = sign > 0 ? MaxIn(track, f, to) - MinIn(track, from, f)
+                                 : MaxIn(track, from, f) - MinIn(track, f, to);
+    // The slope's centre, between frames, from the parabola through the peak.
+    const double a = slope[f - 1], b = slope[f], c = slope[f + 1];
+    const double denominator = a - 2 * b + c;
+    const double shift = denominator < 0 ? 0.5 * (a - c) / denominator : 0.0;
+    out.push_back({features.TimeMs(f) + shift * features.hop_ms,
+                   std::clamp(static_cast<double>(depth) / full_depth_db, 0.0, 1.0)});
+  }
+}
+
+void AddChanges(const SoundFeatures& features, std::vector<OnsetCandidate>& out) {
+  const auto& change = features.change;
+  for (std::size_t f = 1; f + 1 < change.size(); ++f) {
+    if (change[f] < 2.0f || change[f] < change[f - 1] || change[f] <= change[f + 1]) continue;
+    out.push_back({features.TimeMs(f), std::clamp(change[f] / 12.0, 0.0, 1.0)});
+  }
+}
+
+}  // namespace
+
+std::vector<OnsetCandidate> FindCue(const SoundFeatures& features, OnsetCue cue) {
+  std::vector<OnsetCandidate> out;
+  switch (cue) {
+    case OnsetCue::FormantRise:
+      AddSlopes(features, Smoothed(features.mid), +1, 25.0, out);
+      break;
+    case OnsetCue::VoicedRise:
+      AddSlopes(features, Smoothed(features.low), +1, 25.0, out);
+      break;
+    case OnsetCue::FormantFall:
+      AddSlopes(features, Smoothed(features.mid), -1, 20.0, out);
+      break;
+    case OnsetCue::IntoVowel:
+      AddChanges(features, out);
+      break;
+  }
+  return out;
+}
+
+namespace {
+
+float Mean(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
+  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
+  float sum = 0.0f;
+  for (std::ptrdiff_t f = from; f <= to; ++f) sum += track[f];
+  return sum / static_cast<float>(to - from + 1);
+}
+
+float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
+  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
+  return *std::min_element(track.begin() + from, track.begin() + to + 1);
+}
+
+double Part(double value, double full) {
+  return std::clamp(value / full, 0.0, 1.0);
+}
+
+// What the sound does around a moment: the two sides of a boundary.
+struct Evidence {
+  double change;         // the spectral change there, dB
+  double brighter;       // formant level after minus before, dB
+  double brighter_mid;   // the same in the formant band alone, below the frication
+  double louder;         // voicing-band level after minus before, dB
+  double dip;            // whole level after minus the lowest level in the 120 ms before, dB
+  double less_noise;     // high band before minus after, dB
+  double more_voiced;    // voicing after minus before
+  double voiced_before;  // voicing before
+};
+
+Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& formant,
+                    std::size_t frame) {
+  const auto f = static_cast<std::ptrdiff_t>(frame);
+  const auto frames = [&](double ms) {
+    return static_cast<std::ptrdiff_t>(std::lround(ms / features.hop_ms));
+  };
+  const std::ptrdiff_t a0 = f + frames(15), a1 = f + frames(45);
+  const std::ptrdiff_t b0 = f - frames(45), b1 = f - frames(15);
+  Evidence e;
+  e.change = features.change[frame];
+  e.brighter = Mean(formant, a0, a1) - Mean(formant, b0, b1);
+  e.brighter_mid = Mean(features.mid, a0, a1) - Mean(features.mid, b0, b1);
+  e.louder = Mean(features.low, a0, a1) - Mean(features.low, b0, b1);
+  e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
+  e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
+  e.voiced_before = Mean(features.voicing, b0, b1);
+  e.more_voiced = Mean(features.voicing, a0, a1) - e.voiced_before;
+  return e;
+}
+
+// How strongly the evidence says that a syllable of `kind` starts its vowel here.
+double Strength(const Evidence& e, SyllableKind kind) {
+  const double change = Part(e.change, 12.0);
+  const double into_vowel = Part(e.brighter, 15.0);
+  // A consonant gives way to its vowel with the formants growing stronger; where they
+  // fade, a vowel is giving way to the consonant instead.
+  const double rising = Part(e.brighter + 2.0, 6.0);
+  // A nasal's murmur, a tap and a glide are voiced: what comes out of silence or noise is
+  // not their vowel.
+  const double voiced = Part(e.voiced_before - 0.3, 0.3);
+  switch (kind) {
+    case SyllableKind::AfterSilence:
+      return 0.4 * Part(e.dip, 40.0) + 0.3 * Part(e.louder, 20.0) + 0.3 * Part(e.more_voiced, 0.3);
+    case SyllableKind::Plosive:
+      return rising * (0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change);
+    case SyllableKind::Fricative:
+    case SyllableKind::Affricate: {
+      // Frication fills the high band, where a vowel's upper formants are: only the
+      // formant band below it tells the vowel coming.
+      const double rising_mid = Part(e.brighter_mid + 2.0, 6.0);
+      return rising_mid * (0.3 * Part(e.less_noise, 15.0) + 0.3 * Part(e.brighter_mid, 15.0) +
+                           0.2 * Part(e.more_voiced, 0.3) + 0.2 * change);
+    }
+    case SyllableKind::Nasal:
+      return voiced * rising * (0.5 * into_vowel + 0.5 * change);
+    case SyllableKind::Liquid:
+      return voiced * rising *
+             (0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change);
+    case SyllableKind::Glide:
+      return voiced * rising * (0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0));
+    case SyllableKind::NoConsonant:
+      return Part(e.change, 10.0);
+    case SyllableKind::SameVowel:
+      return 0.5 * Part(e.dip, 6.0) + 0.5 * Part(e.change, 8.0);
+    case SyllableKind::SyllabicN:
+      return 0.5 * Part(-e.brighter, 15.0) + 0.5 * change;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, SyllableKind kind) {
+  std::vector<OnsetCandidate> out;
+  const std::size_t n = features.size();
+  std::vector<float> formant(n);
+  for (std::size_t f = 0; f < n; ++f) {
+    const float a = features.mid[f], b = features.high[f];
+    formant[f] =
+        std::max(a, b) + 10.0f * std::log10(1.0f + std::pow(10.0f, -std::abs(a - b) / 10.0f));
+  }
+  std::vector<std::size_t> frames;
+  const auto& change = features.change;
+  for (std::size_t f = 1; f + 1 < n; ++f) {
+    if (change[f] >= 2.0f && change[f] >= change[f - 1] && change[f] > change[f + 1]) {
+      frames.push_back(f);
+    }
+  }
+  double strongest = 0.0;
+  for (const std::size_t f : frames) {
+    out.push_back({features.TimeMs(f), Strength(EvidenceAt(features, formant, f), kind)});
+    strongest = std::max(strongest, out.back().strength);
+  }
+  // Strengths count against the strongest in the same recording: a breathy or a quiet
+  // voice shows every boundary less, but still its boundaries more than the rest.
+  if (strongest > 0.0) {
+    for (OnsetCandidate& candidate : out) candidate.strength /= strongest;
+  }
+  return out;
+}
+
+namespace {
+
+// How each kind's onset is placed once its candidate is chosen. The track and the depth
+// below the vowel's level were chosen on the development bank by trying the whole level,
+// the voicing band and the formant band each at 3, 6 and 10 dB, and keeping, for each
+// kind, the one that agreed best with the maker's hand (the choice there was clear: the
+// others were 3 to 10 points worse); where no level did better than the spectral change
+// itself (nasals, liquids, glides, vowels), the candidate stays. A plosive's burst and
+// closure silence make the whole level the cleanest step; for frication, whose noise fills
+// the high band, the formant band shows the vowel alone.
+struct Placing {
+  const std::vector<float> SoundFeatures::*track;  // null: keep the candidate
+  float below_db;
+  // Where the boundary lies from the middle of the spectral change: a glide's move into
+  // the vowel is slow, and the vowel is heard where the move ends, about half its 40 ms
+  // after the middle; a liquid's tap is half as long.
+  double shift_ms;
+};
+
+Placing PlacingOf(SyllableKind kind) {
+  switch (kind) {
+    case SyllableKind::AfterSilence:
+      return {&SoundFeatures::mid, 10.0f, 0.0};
+    case SyllableKind::Plosive:
+      return {&SoundFeatures::level, 6.0f, 0.0};
+    case SyllableKind::Fricative:
+    case SyllableKind::Affricate:
+      return {&SoundFeatures::mid, 10.0f, 0.0};
+    case SyllableKind::Glide:
+      return {nullptr, 0.0f, 20.0};
+    case SyllableKind::Liquid:
+      return {nullptr, 0.0f, 10.0};
+    default:
+      return {nullptr, 0.0f, 0.0};
+  }
+}
+
+}  // namespace
+
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, double ms) {
+  const Placing placing = PlacingOf(kind);
+  if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
+  const std::vector<float>& track = features.*placing.track;
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  // The vowel's level: the median over 30 to 100 ms after the candidate.
+  std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
+  std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
+  const float threshold = vowel[vowel.size() / 2] - placing.below_db;
+  // Back from 40 ms after the candidate to the last frame still below the threshold, at
+  // most 80 ms before it; the crossing is placed between frames.
+  std::ptrdiff_t f = frame(ms + 40.0);
+  const std::ptrdiff_t earliest = frame(ms - 80.0);
+  while (f > earliest && track[f] >= threshold) --f;
+  if (f == earliest || f + 1 >= n) return ms;
+  double crossing = features.TimeMs(static_cast<std::size_t>(f));
+  const float step = track[f + 1] - track[f];
+  if (step > 0.0f) crossing += features.hop_ms * (threshold - track[f]) / step;
+  return crossing;
+}
+
+}  // namespace renzoku

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "sound_features.h"
+#include "syllable_kind.h"
+
+namespace renzoku {
+
+// A moment where a syllable of some kind could start its vowel, and how strongly the sound
+// says so (0: barely, 1: as clearly as it gets).
+struct OnsetCandidate {
+  double ms;
+  double strength;
+};
+
+// One sign of a vowel starting (or, for ん, ending).
+enum class OnsetCue {
+  FormantRise,  // the level of the formant band (400-2500 Hz) rises steeply
+  VoicedRise,   // the level of the voicing band (60-400 Hz) rises steeply
+  FormantFall,  // the formant band falls steeply: a vowel turning into a nasal
+  IntoVowel,    // the spectrum changes fast, into a steadier and brighter sound
+};
+
+// Every place where `cue` is heard, in time order.
+std::vector<OnsetCandidate> FindCue(const SoundFeatures& features, OnsetCue cue);
+
+// Every place in the recording where a syllable of `kind` could have its note start, in
+// time order.
+std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, SyllableKind kind);
+
+// The vowel onset near a chosen candidate, placed more finely for the kinds where a level
+// tells it better than the change of spectrum: where the level climbs to within a few dB of
+// the vowel's own on its way up out of the consonant.
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, double ms);
+
+}  // namespace renzoku

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "recording.h"
+
+namespace renzoku {
+
+// What a small DSP hears in a recording, one value per short frame (a 5 ms hop): the
+// levels of a few frequency bands, how periodic (voiced) the sound is, and how fast its
+// spectrum changes. Levels are in dB relative to full scale.
+struct SoundFeatures {
+  double hop_ms = 5.0;
+  std::vector<float> level;    // 60 Hz to 10 kHz: the whole voice
+  std::vector<float> low;      // 60-400 Hz: the voicing and a nasal's murmur
+  std::vector<float> mid;      // 400-2500 Hz: the first formants, strong only in a vowel
+  std::vector<float> high;     // 3-10 kHz: frication, bursts, breath
+  std::vector<float> voicing;  // 0 (noise or silence) to 1 (perfectly periodic)
+  std::vector<float> change;   // spectral change across the frame, dB per band
+
+  std::size_t size() const { return level.size(); }
+  double TimeMs(std::size_t frame) const { return hop_ms * static_cast<double>(frame); }
+};
+
+// Frame i is centred on sample i * hop.
+SoundFeatures ComputeFeatures(const Recording& recording);
+
+}  // namespace renzoku

@@ -1,0 +1,161 @@
+#include "tempo_follower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace renzoku {
+namespace {
+
+// How far from its beat a syllable is still looked for, in beats: half a beat for a start
+// offset typed that far off, and a little more for each syllable after the first, for a
+// tempo a few per cent off.
+constexpr double kReachBeats = 0.8;
+constexpr double kReachGrowthBeats = 0.04;
+// How freely the singer may leave the beat from one syllable to the next, in beats: 70 ms
+// at 120 BPM. Tried from 0.08 to 0.24 on the development bank: tighter, a faint candidate
+// on the beat beats the true one a little off it (a syllable after ん comes late); looser,
+// a neighbour's boundary is taken. 0.14 to 0.18 did best.
+constexpr double kLooseness = 0.14;
+// The most that leaving the beat can cost: beyond it, a syllable far off its beat costs no
+// more, so that it cannot drag its neighbours to it.
+constexpr double kMostOffBeat = 4.0;
+// What passing over a syllable costs: more than a poor candidate on the beat, less than a
+// wrong one far off it.
+constexpr double kSkip = 2.5;
+// Candidates fainter than this are no candidates: a syllable is better passed over, and put
+// where its neighbours' tempo puts it, than put on a moment that says nothing.
+constexpr double kFaintest = 0.15;
+// A sure candidate costs nothing, a doubtful one up to this.
+constexpr double kDoubt = 2.0;
+// The longest jump over syllables without a candidate.
+constexpr std::size_t kLongestJump = 3;
+
+struct Node {
+  double ms;
+  double cost_here;  // the candidate's own
+  double strength;
+  double best = std::numeric_limits<double>::infinity();
+  std::ptrdiff_t from_syllable = -1;
+  std::size_t from_node = 0;
+};
+
+double OffBeatCost(double gap_ms, std::size_t beats, double beat_ms) {
+  const double off = (gap_ms - static_cast<double>(beats) * beat_ms) / (kLooseness * beat_ms);
+  return std::min(off * off, kMostOffBeat);
+}
+
+std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>> candidates,
+                                     std::span<const double> grid_ms, double beat_ms,
+                                     double shift_ms) {
+  const std::size_t n = grid_ms.size();
+  std::vector<std::vector<Node>> nodes(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double centre = grid_ms[i] + shift_ms;
+    const double reach = (kReachBeats + kReachGrowthBeats * static_cast<double>(i)) * beat_ms;
+    for (const OnsetCandidate& c : candidates[i]) {
+      if (std::abs(c.ms - centre) > reach || c.strength < kFaintest) continue;
+      nodes[i].push_back({c.ms, kDoubt * (1.0 - c.strength), c.strength});
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    for (Node& node : nodes[i]) {
+      // Starting here passes over every syllable before.
+      node.best = kSkip * static_cast<double>(i) + node.cost_here;
+      for (std::size_t back = 1; back <= kLongestJump && back <= i; ++back) {
+        const std::size_t p = i - back;
+        for (std::size_t k = 0; k < nodes[p].size(); ++k) {
+          const Node& before = nodes[p][k];
+          const double gap = node.ms - before.ms;
+          if (gap < 0.35 * beat_ms * static_cast<double>(back)) continue;
+          const double cost = before.best + kSkip * static_cast<double>(back - 1) +
+                              OffBeatCost(gap, back, beat_ms) + node.cost_here;
+          if (cost < node.best) {
+            node.best = cost;
+            node.from_syllable = static_cast<std::ptrdiff_t>(p);
+            node.from_node = k;
+          }
+        }
+      }
+    }
+  }
+  double best = kSkip * static_cast<double>(n);
+  std::ptrdiff_t last = -1;
+  std::size_t last_node = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < nodes[i].size(); ++k) {
+      const double cost = nodes[i][k].best + kSkip * static_cast<double>(n - 1 - i);
+      if (cost < best) {
+        best = cost;
+        last = static_cast<std::ptrdiff_t>(i);
+        last_node = k;
+      }
+    }
+  }
+  std::vector<FollowedSyllable> out(n, {0.0, false});
+  for (std::ptrdiff_t i = last; i >= 0;) {
+    const Node& node = nodes[i][last_node];
+    out[i] = {node.ms, true, node.strength};
+    last_node = node.from_node;
+    i = node.from_syllable;
+  }
+  // Syllables passed over go where the tempo of their heard neighbours puts them.
+  std::ptrdiff_t previous = -1;
+  for (std::size_t i = 0; i <= n; ++i) {
+    if (i < n && !out[i].heard) continue;
+    const auto next = static_cast<std::ptrdiff_t>(i);
+    for (std::ptrdiff_t j = previous + 1; j < next; ++j) {
+      if (previous >= 0 && next < static_cast<std::ptrdiff_t>(n)) {
+        const double part =
+            static_cast<double>(j - previous) / static_cast<double>(next - previous);
+        out[j].ms = out[previous].ms + part * (out[next].ms - out[previous].ms);
+      } else if (previous >= 0) {
+        out[j].ms = out[previous].ms + static_cast<double>(j - previous) * beat_ms;
+      } else if (next < static_cast<std::ptrdiff_t>(n)) {
+        out[j].ms = out[next].ms - static_cast<double>(next - j) * beat_ms;
+      } else {
+        out[j].ms = grid_ms[j] + shift_ms;
+      }
+    }
+    previous = next;
+  }
+  return out;
+}
+
+// The singer's beat from the syllables heard: the median gap per beat between heard
+// neighbours, or the typed beat when too few were heard.
+double HeardBeat(const std::vector<FollowedSyllable>& followed, double beat_ms) {
+  std::vector<double> gaps;
+  std::ptrdiff_t previous = -1;
+  for (std::size_t i = 0; i < followed.size(); ++i) {
+    if (!followed[i].heard) continue;
+    if (previous >= 0) {
+      gaps.push_back((followed[i].ms - followed[previous].ms) /
+                     static_cast<double>(static_cast<std::ptrdiff_t>(i) - previous));
+    }
+    previous = static_cast<std::ptrdiff_t>(i);
+  }
+  if (gaps.size() < 3) return beat_ms;
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  const double heard = gaps[gaps.size() / 2];
+  // A singer is not trusted beyond a tenth off the guide.
+  return std::clamp(heard, 0.9 * beat_ms, 1.1 * beat_ms);
+}
+
+}  // namespace
+
+std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandidate>> candidates,
+                                          std::span<const double> grid_ms, double beat_ms) {
+  if (grid_ms.empty() || !(beat_ms > 0)) return {};
+  // Once on the typed tempo, then again on the singer's own, starting where the first pass
+  // heard the first syllable.
+  std::vector<FollowedSyllable> first = Follow(candidates, grid_ms, beat_ms, 0.0);
+  const double beat = HeardBeat(first, beat_ms);
+  std::vector<double> regrid(grid_ms.size());
+  for (std::size_t i = 0; i < grid_ms.size(); ++i) {
+    regrid[i] = first[0].ms + static_cast<double>(i) * beat;
+  }
+  return Follow(candidates, regrid, beat, 0.0);
+}
+
+}  // namespace renzoku

@@ -1,0 +1,156 @@
+// The finder on recordings made here with known onsets (a crude synthetic singer), and on
+// a few real ones against where the bank's maker put each note start.
+
+#include "listening/syllable_finder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "listening/wave_reader.h"
+#include "platform.h"
+#include "synthetic_voice.h"
+
+namespace renzoku {
+namespace {
+
+using test::SungSyllable;
+
+// The tempo typed: start offset 1000, preutterance 250, a beat of 500 ms.
+constexpr double kFirstGridMs = 1250.0;
+constexpr double kBeatMs = 500.0;
+
+std::vector<ExpectedSyllable> Expected(const std::vector<SungSyllable>& sung, double beat_ms) {
+  std::vector<ExpectedSyllable> expected;
+  for (std::size_t k = 0; k < sung.size(); ++k) {
+    expected.push_back({k == 0 ? SyllableKind::AfterSilence : sung[k].start,
+                        kFirstGridMs + beat_ms * k, sung[k].start});
+  }
+  return expected;
+}
+
+// a, then `kind` into each of the five vowels and back to a: eight syllables like a line
+// of a VCV list.
+std::vector<SungSyllable> LineOf(SyllableKind kind) {
+  std::vector<SungSyllable> line{{SyllableKind::AfterSilence, 'a'}};
+  for (const char vowel : {'a', 'i', 'a', 'u', 'a', 'e', 'o'}) line.push_back({kind, vowel});
+  return line;
+}
+
+struct FinderCase {
+  const char* name;
+  std::vector<SungSyllable> sung;
+  test::Singing singing;
+  double told_beat_ms;  // what the finder is told
+  double tolerance_ms;
+};
+
+std::vector<FinderCase> Cases() {
+  const auto plosives = LineOf(SyllableKind::Plosive);
+  test::Singing plain;
+  test::Singing drifting;  // the singer 2% slower than the tempo typed
+  drifting.beat_ms = kBeatMs * 1.02;
+  test::Singing late;  // the recording starts half a beat after the typed start offset
+  late.first_onset_ms = kFirstGridMs + kBeatMs / 2;
+  test::Singing early;
+  early.first_onset_ms = kFirstGridMs - kBeatMs / 2;
+  test::Singing quiet;
+  quiet.gain_db = -30.0;
+  test::Singing noisy;
+  noisy.noise_snr_db = 20.0;
+  return {
+      {"plosives", plosives, plain, kBeatMs, 20.0},
+      {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
+      {"affricates", LineOf(SyllableKind::Affricate), plain, kBeatMs, 20.0},
+      {"nasals", LineOf(SyllableKind::Nasal), plain, kBeatMs, 20.0},
+      {"liquids", LineOf(SyllableKind::Liquid), plain, kBeatMs, 25.0},
+      {"glides", LineOf(SyllableKind::Glide), plain, kBeatMs, 30.0},
+      {"vowels and n",
+       {{SyllableKind::AfterSilence, 'a'},
+        {SyllableKind::SyllabicN, 'n'},
+        {SyllableKind::NoConsonant, 'a'},
+        {SyllableKind::NoConsonant, 'i'},
+        {SyllableKind::NoConsonant, 'a'},
+        {SyllableKind::NoConsonant, 'o'},
+        {SyllableKind::NoConsonant, 'e'}},
+       plain,
+       kBeatMs,
+       30.0},
+      {"drift: sung 2% slower than typed", plosives, drifting, kBeatMs, 20.0},
+      {"drift: typed 2% slower than sung", plosives, plain, kBeatMs * 1.02, 20.0},
+      {"a start half a beat late", plosives, late, kBeatMs, 20.0},
+      {"a start half a beat early", plosives, early, kBeatMs, 20.0},
+      {"quiet: 30 dB down", plosives, quiet, kBeatMs, 20.0},
+      {"noise 20 dB below the voice", plosives, noisy, kBeatMs, 20.0},
+      {"fricatives in noise", LineOf(SyllableKind::Fricative), noisy, kBeatMs, 25.0},
+      {"nasals in noise", LineOf(SyllableKind::Nasal), noisy, kBeatMs, 25.0},
+  };
+}
+
+TEST(SyllableFinder, FindsEveryOnsetOfSyntheticSinging) {
+  for (const FinderCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const test::SungRecording sung = test::Sing(c.sung, c.singing);
+    const auto expected = Expected(c.sung, c.told_beat_ms);
+    const std::vector<HeardSyllable> heard =
+        FindSyllables(sung.recording, expected, c.told_beat_ms);
+    ASSERT_EQ(heard.size(), c.sung.size());
+    for (std::size_t k = 0; k < heard.size(); ++k) {
+      SCOPED_TRACE("syllable " + std::to_string(k));
+      EXPECT_NEAR(heard[k].note_start_ms, sung.onsets_ms[k], c.tolerance_ms);
+      EXPECT_LE(heard[k].consonant_start_ms, heard[k].note_start_ms);
+    }
+  }
+}
+
+// A plosive's consonant starts at its closure, before the vowel; every syllable of clean
+// singing is heard clearly.
+TEST(SyllableFinder, ConsonantStartsBeforeItsVowel) {
+  const auto sung = LineOf(SyllableKind::Plosive);
+  const test::SungRecording recording = test::Sing(sung);
+  const auto heard = FindSyllables(recording.recording, Expected(sung, kBeatMs), kBeatMs);
+  for (std::size_t k = 1; k < heard.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_GT(heard[k].note_start_ms - heard[k].consonant_start_ms, 40.0);
+    EXPECT_LT(heard[k].note_start_ms - heard[k].consonant_start_ms, 200.0);
+    EXPECT_TRUE(heard[k].clear);
+  }
+}
+
+// Where the sound gives nothing (silence), every syllable stays on the tempo, unclear.
+TEST(SyllableFinder, SilenceLeavesTheTempoUnclear) {
+  Recording silence;
+  silence.sample_rate = 44100;
+  silence.samples.assign(44100 * 6, 0.0f);
+  const auto sung = LineOf(SyllableKind::Plosive);
+  const auto expected = Expected(sung, kBeatMs);
+  const auto heard = FindSyllables(silence, expected, kBeatMs);
+  ASSERT_EQ(heard.size(), expected.size());
+  for (std::size_t k = 0; k < heard.size(); ++k) {
+    EXPECT_FALSE(heard[k].clear) << k;
+    EXPECT_NEAR(heard[k].note_start_ms, expected[k].grid_ms, 1.0) << k;
+  }
+}
+
+TEST(SyllableFinder, EmptyAndDegenerateInput) {
+  Recording empty;
+  const std::vector<ExpectedSyllable> one{{SyllableKind::AfterSilence, 1250.0}};
+  EXPECT_TRUE(FindSyllables(empty, {}, kBeatMs).empty());
+  const auto heard = FindSyllables(empty, one, kBeatMs);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FALSE(heard[0].clear);
+  EXPECT_DOUBLE_EQ(heard[0].note_start_ms, 1250.0);
+  // A recording far shorter than its syllables: the ones past its end stay on the tempo.
+  const auto sung = LineOf(SyllableKind::Plosive);
+  test::SungRecording short_one = test::Sing(sung);
+  short_one.recording.samples.resize(44100);
+  const auto cut = FindSyllables(short_one.recording, Expected(sung, kBeatMs), kBeatMs);
+  ASSERT_EQ(cut.size(), sung.size());
+  EXPECT_FALSE(cut.back().clear);
+}
+
+}  // namespace
+}  // namespace renzoku

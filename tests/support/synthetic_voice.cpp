@@ -1,0 +1,219 @@
+#include "synthetic_voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace renzoku::test {
+namespace {
+
+constexpr double kPitchHz = 196.0;
+
+struct Formants {
+  double f1, f2, f3;
+};
+
+Formants FormantsOf(char vowel) {
+  switch (vowel) {
+    case 'a':
+      return {800, 1200, 2500};
+    case 'i':
+      return {300, 2300, 3000};
+    case 'u':
+      return {350, 1300, 2400};
+    case 'e':
+      return {500, 1900, 2600};
+    case 'o':
+      return {500, 900, 2400};
+    default:  // a nasal murmur: one low resonance, the rest weak
+      return {250, 2200, 3000};
+  }
+}
+
+Formants Between(Formants a, Formants b, double part) {
+  return {a.f1 + (b.f1 - a.f1) * part, a.f2 + (b.f2 - a.f2) * part, a.f3 + (b.f3 - a.f3) * part};
+}
+
+// A harmonic's amplitude under three resonances, 12 dB weaker per octave up.
+double Weight(double hz, Formants f, bool murmur) {
+  const auto bump = [&](double centre, double width) {
+    const double d = (hz - centre) / width;
+    return std::exp(-0.5 * d * d);
+  };
+  const double tilt = kPitchHz / hz;
+  if (murmur) return tilt * (0.05 + bump(f.f1, 120));
+  return tilt * (0.05 + bump(f.f1, 100) + 0.7 * bump(f.f2, 150) + 0.4 * bump(f.f3, 200));
+}
+
+class Voice {
+ public:
+  explicit Voice(int rate) : rate_(rate) {}
+
+  // One sample of a voiced sound with these formants, its phase kept from call to call.
+  double Voiced(Formants f, bool murmur) {
+    phase_ += kPitchHz / rate_;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+    // The weights change only with the formants: worked out again only then.
+    if (f.f1 != weighed_.f1 || f.f2 != weighed_.f2 || f.f3 != weighed_.f3 ||
+        murmur != weighed_murmur_ || weights_.empty()) {
+      weights_.clear();
+      for (int h = 1; h * kPitchHz < 5000.0; ++h)
+        weights_.push_back(Weight(h * kPitchHz, f, murmur));
+      weighed_ = f;
+      weighed_murmur_ = murmur;
+    }
+    // sin(h x) for every harmonic h by turning one step of x at a time.
+    const double x = 2.0 * std::numbers::pi * phase_;
+    const double step_sin = std::sin(x), step_cos = std::cos(x);
+    double s = 0.0, c = 1.0, sum = 0.0;
+    for (const double weight : weights_) {
+      const double next_s = s * step_cos + c * step_sin;
+      c = c * step_cos - s * step_sin;
+      s = next_s;
+      sum += weight * s;
+    }
+    return sum;
+  }
+
+  // White noise in [-1, 1].
+  double Noise() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 52) - 1.0;
+  }
+
+  // Noise with its low half taken away: the hiss of s or sh.
+  double Hiss() {
+    const double n = Noise();
+    const double out = n - last_;
+    last_ = n;
+    return 0.5 * out;
+  }
+
+ private:
+  int rate_;
+  double phase_ = 0.0;
+  std::vector<double> weights_;
+  Formants weighed_{};
+  bool weighed_murmur_ = false;
+  std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
+  double last_ = 0.0;
+};
+
+}  // namespace
+
+SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singing) {
+  SungRecording out;
+  const int rate = singing.sample_rate;
+  out.recording.sample_rate = rate;
+  const double ms_per_sample = 1000.0 / rate;
+  const double end_ms =
+      singing.first_onset_ms + singing.beat_ms * static_cast<double>(syllables.size()) + 200.0;
+  const auto count = static_cast<std::size_t>(end_ms / ms_per_sample);
+  std::vector<double> voice(count, 0.0);
+  Voice source(rate);
+  for (std::size_t k = 0; k < syllables.size(); ++k) {
+    out.onsets_ms.push_back(singing.first_onset_ms + singing.beat_ms * static_cast<double>(k));
+  }
+  for (std::size_t s = 0; s < count; ++s) {
+    const double t = static_cast<double>(s) * ms_per_sample;
+    // The syllable whose vowel (or consonant, just before its onset) this moment belongs to.
+    std::size_t k = 0;
+    while (k + 1 < syllables.size() && t >= out.onsets_ms[k + 1] - 150.0) ++k;
+    const SungSyllable& syllable = syllables[k];
+    const double since = t - out.onsets_ms[k];  // negative in the consonant
+    const char previous_vowel = k > 0 ? syllables[k - 1].vowel : 'a';
+    const bool last = k + 1 == syllables.size();
+    if (last && since > singing.beat_ms) continue;  // the end: silence
+    const Formants vowel = FormantsOf(syllable.vowel);
+    const bool murmur = syllable.vowel == 'n';
+    double value = 0.0;
+    if (since >= 0.0) {
+      value = source.Voiced(vowel, murmur) * (murmur ? 0.5 : 1.0);
+      switch (syllable.start) {
+        case SyllableKind::AfterSilence:  // a 15 ms swell from silence
+          value *= std::min(1.0, since / 15.0);
+          break;
+        default:
+          break;
+      }
+    } else {
+      // Before the onset: the previous vowel, then the consonant.
+      const Formants before = FormantsOf(previous_vowel);
+      const double held =
+          source.Voiced(before, previous_vowel == 'n') * (previous_vowel == 'n' ? 0.5 : 1.0);
+      switch (syllable.start) {
+        case SyllableKind::AfterSilence:
+          value = 0.0;
+          break;
+        case SyllableKind::NoConsonant:
+        case SyllableKind::SameVowel:
+          value = held;
+          break;
+        case SyllableKind::SyllabicN:
+          value = held;
+          break;
+        case SyllableKind::Plosive:  // closure 70 ms, burst 5 ms, aspiration 15 ms
+          value = since < -90.0   ? held
+                  : since < -20.0 ? 0.0
+                  : since < -15.0 ? 0.6 * source.Noise()
+                                  : 0.08 * source.Noise();
+          break;
+        case SyllableKind::Fricative:  // 110 ms of hiss
+          value = since < -110.0 ? held : 0.25 * source.Hiss();
+          break;
+        case SyllableKind::Affricate:  // closure 50 ms, then 70 ms of hiss
+          value = since < -120.0 ? held : since < -70.0 ? 0.0 : 0.25 * source.Hiss();
+          break;
+        case SyllableKind::Nasal:  // 80 ms of murmur
+          value = since < -80.0 ? held : 0.5 * source.Voiced(FormantsOf('n'), true);
+          break;
+        case SyllableKind::Liquid:  // a 30 ms tap: a dip of 12 dB with a lowered F2
+          value = since < -30.0 ? held : 0.25 * source.Voiced(FormantsOf('u'), false);
+          break;
+        case SyllableKind::Glide:
+          // A weaker i for 40 ms, then the move into the vowel in 40 ms: the vowel starts
+          // where that move ends.
+          if (since < -80.0) {
+            value = held;
+          } else if (since < -40.0) {
+            value = 0.5 * source.Voiced(FormantsOf('i'), false);
+          } else {
+            const double part = (since + 40.0) / 40.0;
+            value =
+                (0.5 + 0.5 * part) * source.Voiced(Between(FormantsOf('i'), vowel, part), false);
+          }
+          break;
+      }
+    }
+    voice[s] = value;
+  }
+  // Vowels near -6 dB full scale, then the gain, then the noise.
+  double peak = 0.0;
+  for (const double v : voice) peak = std::max(peak, std::abs(v));
+  const double gain = (peak > 0 ? 0.5 / peak : 1.0) * std::pow(10.0, singing.gain_db / 20.0);
+  double vowel_power = 0.0;
+  std::size_t vowel_samples = 0;
+  for (double& v : voice) {
+    v *= gain;
+    if (std::abs(v) > 0.0) {
+      vowel_power += v * v;
+      ++vowel_samples;
+    }
+  }
+  const double noise_rms = std::isinf(singing.noise_snr_db)
+                               ? 0.0
+                               : std::sqrt(vowel_power / std::max<std::size_t>(1, vowel_samples)) *
+                                     std::pow(10.0, -singing.noise_snr_db / 20.0);
+  Voice noise(rate);
+  out.recording.samples.reserve(count);
+  for (const double v : voice) {
+    // Uniform noise in [-1, 1] has an RMS of 1/sqrt(3).
+    const double n = noise_rms * std::sqrt(3.0) * noise.Noise();
+    out.recording.samples.push_back(static_cast<float>(std::clamp(v + n, -1.0, 1.0)));
+  }
+  return out;
+}
+
+}  // namespace renzoku::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "listening/recording.h"
+#include "listening/syllable_kind.h"
+
+namespace renzoku::test {
+
+// One syllable to sing: how it starts (AfterSilence, NoConsonant or SameVowel for a bare
+// vowel) and its vowel, one of "aiueo", or 'n' for ん.
+struct SungSyllable {
+  SyllableKind start;
+  char vowel;
+};
+
+struct Singing {
+  double first_onset_ms = 1250.0;  // the first vowel onset
+  double beat_ms = 500.0;          // from one vowel onset to the next
+  double gain_db = 0.0;            // 0: vowels peak near -6 dB full scale
+  // White noise this far below the vowels' level; infinite for none.
+  double noise_snr_db = std::numeric_limits<double>::infinity();
+  int sample_rate = 44100;
+};
+
+struct SungRecording {
+  Recording recording;
+  std::vector<double> onsets_ms;  // each syllable's vowel onset (ん: its murmur's start)
+};
+
+// A crude singer, enough to show each kind's signs: vowels are harmonic tones at 196 Hz
+// weighted by three formants; a plosive is closure silence, a burst and a little
+// aspiration; a fricative is high-band noise; an affricate a closure then frication; a
+// nasal a low murmur with weak formants; a liquid a short dip; a glide a formant move
+// from i or u; ん the vowel turning into a murmur. Deterministic.
+SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singing = {});
+
+}  // namespace renzoku::test
