@@ -103,23 +103,6 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
 
 namespace {
 
-// A typed number as far as it reads as one ("250", "-12.5"); 0 for any other text. Only
-// for drawing and judging: what is written is always the text as typed.
-double LooseNumber(std::u16string_view text) {
-  std::string ascii;
-  for (const char16_t c : text) {
-    if (c > 0x7F) break;
-    ascii += static_cast<char>(c);
-  }
-  const std::size_t first = ascii.find_first_not_of(' ');
-  if (first == std::string::npos) return 0.0;
-  double value = 0.0;
-  const char* begin = ascii.data() + first;
-  if (*begin == '+') ++begin;
-  std::from_chars(begin, ascii.data() + ascii.size(), value);
-  return value;
-}
-
 std::int32_t WrappedOffset(double note_start_ms, std::int64_t preutterance) {
   const auto offset = static_cast<std::int64_t>(std::llround(note_start_ms)) - preutterance;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(offset));
@@ -128,7 +111,7 @@ std::int32_t WrappedOffset(double note_start_ms, std::int64_t preutterance) {
 }  // namespace
 
 void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offset) {
-  const double preutterance = LooseNumber(parameters_.preutterance);
+  const double preutterance = LeadingNumber(parameters_.preutterance);
   const auto whole_preutterance = static_cast<std::int64_t>(preutterance);
   expected_.clear();
   const SyllableTable::Entry* previous = nullptr;
@@ -143,6 +126,7 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
   report_.name.assign(prefix.substr(0, prefix.size() - 1));
   report_.audio = RecordingReport::Audio::NotListened;
   report_.problem.clear();
+  report_.syllables = syllables_.size();
   report_.recording = nullptr;
   report_.aliases.clear();
   std::vector<HeardSyllable> heard;

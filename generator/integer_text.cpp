@@ -1,5 +1,9 @@
 #include "integer_text.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "messages.h"
 
 namespace renzoku {
@@ -59,6 +63,26 @@ std::int32_t ParseInteger(std::u16string_view text) {
   }
   const auto pattern = static_cast<std::uint32_t>(magnitude);
   return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
+}
+
+double LeadingNumber(std::u16string_view text) {
+  try {
+    return ParseInteger(text);
+  } catch (const Failure&) {
+  }
+  std::string ascii;
+  for (const char16_t c : text) {
+    if (c > 0x7F) break;
+    ascii += static_cast<char>(c);
+  }
+  const std::size_t first = ascii.find_first_not_of(' ');
+  if (first == std::string::npos) return 0.0;
+  const char* begin = ascii.data() + first;
+  if (*begin == '+') ++begin;
+  double value = 0.0;
+  std::from_chars(begin, ascii.data() + ascii.size(), value, std::chars_format::fixed);
+  // "nan" and "inf" read as numbers; nothing can be drawn at them.
+  return std::isfinite(value) ? value : 0.0;
 }
 
 }  // namespace renzoku

@@ -11,4 +11,9 @@ namespace renzoku {
 // Anything else, an out-of-range decimal included, throws the integer Failure.
 std::int32_t ParseInteger(std::u16string_view text);
 
+// A typed text read as far as it reads as a number, for drawing and judging where an alias
+// lies (what is written is always the text as typed): an integer as ParseInteger reads it,
+// else the decimal number it starts with ("-12.5", "80ms"), else 0. Never throws.
+double LeadingNumber(std::u16string_view text);
+
 }  // namespace renzoku

@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -171,6 +172,46 @@ std::u16string FailureText(const std::exception_ptr& failure) {
     message = UnexpectedFailure().message();
   }
   return WithFullStop(std::move(message));
+}
+
+namespace {
+
+// Tenths of a millisecond count only near the 30 ms that make an alias doubtful.
+std::u16string Milliseconds(double ms) {
+  if (std::fabs(ms) >= 100) return Ascii(std::to_string(std::llround(ms))) + u" ms";
+  const double tenths = std::round(ms * 10.0);
+  std::string text = std::to_string(static_cast<long long>(tenths / 10.0));
+  const auto fraction = static_cast<long long>(std::fabs(std::fmod(tenths, 10.0)));
+  if (tenths < 0 && tenths > -10) text = "-" + text;
+  if (fraction != 0) text += "." + std::to_string(fraction);
+  return Ascii(text) + u" ms";
+}
+
+}  // namespace
+
+std::u16string ReviewUnreadableText(std::u16string_view problem) {
+  return u"Cannot read the recording: " + std::u16string(problem);
+}
+
+std::u16string ReviewDoubtfulAliasesText(std::size_t doubtful, std::size_t aliases) {
+  return Ascii(std::to_string(doubtful)) + u" of " + Ascii(std::to_string(aliases)) +
+         (aliases == 1 ? u" alias doubtful" : u" aliases doubtful");
+}
+
+std::u16string ReviewMissText(double miss_ms) {
+  if (std::fabs(miss_ms) < 1.0) return u"heard on its note start";
+  // Rounded up to a tenth, so that a miss just over 30 ms never reads as 30 (a hair of
+  // floating-point noise aside: 35.4 stays 35.4).
+  const double distance = std::ceil(std::fabs(miss_ms) * 10.0 - 1e-6) / 10.0;
+  return u"heard " + Milliseconds(distance) + (miss_ms > 0 ? u" late" : u" early");
+}
+
+std::u16string ReviewNoteStartText(double ms) {
+  return u"note start " + Milliseconds(ms);
+}
+
+std::u16string ReviewHeardAtText(double ms) {
+  return u"heard at " + Milliseconds(ms);
 }
 
 std::u16string WithFullStop(std::u16string message) {

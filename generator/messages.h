@@ -83,6 +83,73 @@ std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std:
                                     std::size_t recordings_missing,
                                     std::size_t recordings_unreadable);
 
+// The review page's words (renzoku-cli --review).
+inline constexpr std::u16string_view kReviewHeading = u"Review of the aliases";
+inline constexpr std::u16string_view kReviewConfigurationLabel = u"Configuration file";
+inline constexpr std::u16string_view kReviewAliasStyleLabel = u"Alias style";
+inline constexpr std::u16string_view kReviewSuffixLabel = u"Suffix";
+inline constexpr std::u16string_view kReviewRepeatsLabel = u"Repeats";
+inline constexpr std::u16string_view kReviewEndingLabel = u"Ending";
+inline constexpr std::u16string_view kReviewListeningLabel = u"Listening";
+inline constexpr std::u16string_view kReviewNothing = u"(none)";
+inline constexpr std::u16string_view kReviewListeningOn =
+    u"on: each alias was moved onto its syllable as heard";
+inline constexpr std::u16string_view kReviewListeningOff =
+    u"off: the aliases stay on the typed tempo; the pictures mark where each syllable was heard";
+inline constexpr std::u16string_view kReviewRecordingsLabel = u"Recordings";
+inline constexpr std::u16string_view kReviewAliasesLabel = u"Aliases";
+inline constexpr std::u16string_view kReviewMissingLabel = u"Recordings without a .wav";
+inline constexpr std::u16string_view kReviewUnreadableLabel = u"Unreadable recordings";
+inline constexpr std::u16string_view kReviewDoubtfulAliasesLabel = u"Doubtful aliases";
+inline constexpr std::u16string_view kReviewDoubtfulRecordingsLabel = u"Doubtful recordings";
+inline constexpr std::u16string_view kReviewLegendHeading = u"How to read a picture";
+inline constexpr std::u16string_view kReviewLegendWaveform =
+    u"waveform (the loudest moment of each recording at full height)";
+inline constexpr std::u16string_view kReviewLegendGrid =
+    u"beat grid of the typed values: start offset + k \u00d7 increment";
+inline constexpr std::u16string_view kReviewLegendOutside =
+    u"outside the alias: before its offset, after its cutoff";
+inline constexpr std::u16string_view kReviewLegendConsonant = u"fixed consonant region";
+inline constexpr std::u16string_view kReviewLegendPreutterance =
+    u"preutterance: where the alias's note starts";
+inline constexpr std::u16string_view kReviewLegendOverlap = u"overlap";
+inline constexpr std::u16string_view kReviewLegendVowelOnset =
+    u"vowel onset as heard: where the note should start";
+inline constexpr std::u16string_view kReviewLegendConsonantStart = u"consonant start as heard";
+inline constexpr std::u16string_view kReviewLegendGuess =
+    u"not heard clearly: where the singer's tempo puts it";
+inline constexpr std::u16string_view kReviewLegendDoubtful =
+    u"doubtful alias: its syllable heard more than 30 ms from its note start (the gap is "
+    u"shaded), or not heard clearly";
+inline constexpr std::u16string_view kReviewLegendEnding = u"ending alias (not judged)";
+inline constexpr std::u16string_view kReviewLegendTime =
+    u"Time runs in ms from the start of each recording, 5 ms to a pixel in every picture of "
+    u"a minute or less. Point at an alias for its values.";
+inline constexpr std::u16string_view kReviewDoubtfulHeading = u"Doubtful recordings, worst first";
+inline constexpr std::u16string_view kReviewOrder =
+    u"First the recordings that are missing or cannot be read, then those with the most "
+    u"doubtful aliases (of two alike, the one heard furthest from its note starts), then "
+    u"names that spell no syllable. The other recordings follow in file order.";
+inline constexpr std::u16string_view kReviewNothingDoubtful =
+    u"Nothing doubtful: every syllable was heard within 30 ms of its alias's note start.";
+inline constexpr std::u16string_view kReviewOthersHeading = u"The other recordings, in file order";
+inline constexpr std::u16string_view kReviewNoSyllable =
+    u"The name spells no syllable of the table: no alias was made";
+inline constexpr std::u16string_view kReviewUnclear = u"not heard clearly";
+inline constexpr std::u16string_view kReviewUnheard = u"not heard";
+inline constexpr std::u16string_view kReviewEndingNotJudged = u"ending, not judged";
+
+// "Cannot read the recording: PROBLEM".
+std::u16string ReviewUnreadableText(std::u16string_view problem);
+// "3 of 8 aliases doubtful".
+std::u16string ReviewDoubtfulAliasesText(std::size_t doubtful, std::size_t aliases);
+// Where a syllable was heard against its alias's note start: "heard 48 ms late" (after
+// it), "heard 35 ms early", or "heard on its note start" within a millisecond.
+std::u16string ReviewMissText(double miss_ms);
+// "note start 750 ms", "heard at 798 ms".
+std::u16string ReviewNoteStartText(double ms);
+std::u16string ReviewHeardAtText(double ms);
+
 // The window's own texts. The six parameter boxes have no labels beside them: each shows its
 // name until the user enters it.
 inline constexpr std::u16string_view kWindowCaption = u"Form1";

@@ -17,7 +17,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/oto.ini ${PROJECT_SOURCE_DIR}/examp
               ${PROJECT_SOURCE_DIR}/examples/oto.iniedit.expected
         DESTINATION ${CMAKE_INSTALL_DATADIR}/renzoku/examples)
 
-install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES debian/copyright THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME renzoku)
 

@@ -1,5 +1,5 @@
 # The Windows layout: one flat folder to unzip anywhere, the programs beside the table to
-# copy next to a bank's oto.ini, an example bank, the licence and a read-me. The programs
+# copy next to a bank's oto.ini, an example bank, the licence, the notices of the libraries built in and a read-me. The programs
 # are linked statically, so they need no DLL beside them.
 install(TARGETS renzoku-cli RUNTIME DESTINATION .)
 if(TARGET renzoku)
@@ -10,6 +10,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/oto.ini ${PROJECT_SOURCE_DIR}/examp
               ${PROJECT_SOURCE_DIR}/examples/oto.iniedit.expected
         DESTINATION example)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES THIRD-PARTY-NOTICES.txt DESTINATION .)
 install(FILES README-ja-en.txt DESTINATION . RENAME README.txt)
 
 set(CPACK_GENERATOR ZIP)

@@ -14,17 +14,6 @@ struct OnsetCandidate {
   double strength;
 };
 
-// One sign of a vowel starting (or, for ん, ending).
-enum class OnsetCue {
-  FormantRise,  // the level of the formant band (400-2500 Hz) rises steeply
-  VoicedRise,   // the level of the voicing band (60-400 Hz) rises steeply
-  FormantFall,  // the formant band falls steeply: a vowel turning into a nasal
-  IntoVowel,    // the spectrum changes fast, into a steadier and brighter sound
-};
-
-// Every place where `cue` is heard, in time order.
-std::vector<OnsetCandidate> FindCue(const SoundFeatures& features, OnsetCue cue);
-
 // Every place in the recording where a syllable of `kind` could have its note start, in
 // time order.
 std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, SyllableKind kind);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ struct RecordingReport {
   std::u16string name;  // the recording's name as the line spells it, ".wav" included
   Audio audio = Audio::NotListened;
   std::u16string problem;
+  // How many syllables the name spells; none means the recording got no alias at all.
+  std::size_t syllables = 0;
   // The samples, valid during the call only (the run keeps one recording at a time).
   const Recording* recording = nullptr;
   // Every alias the name gave, in order; one left out as a repeat is not here.

@@ -5,6 +5,7 @@
 
 #include "alias_run.h"
 #include "listening/recording_report.h"
+#include "review/recording_review.h"
 
 namespace renzoku {
 
@@ -27,11 +28,14 @@ class ReviewPage final : public RecordingObserver {
   void Write(const std::u16string& path) const;
 
  private:
-  struct Picture;
+  void AppendHeader(std::string& page, const std::vector<const RecordingReview*>& order) const;
+  void AppendSection(std::string& page, const RecordingReview& recording) const;
+
   std::u16string configuration_path_;
   AliasParameters parameters_;
   RunOptions options_;
-  std::vector<Picture> pictures_;
+  TypedTimes times_;
+  std::vector<RecordingReview> recordings_;
 };
 
 }  // namespace renzoku

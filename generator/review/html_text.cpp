@@ -1,0 +1,97 @@
+#include "review/html_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace renzoku {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void AppendUtf8(std::string& page, char32_t c) {
+  if (c < 0x80) {
+    page += static_cast<char>(c);
+  } else if (c < 0x800) {
+    page += static_cast<char>(0xC0 | (c >> 6));
+    page += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    page += static_cast<char>(0xE0 | (c >> 12));
+    page += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    page += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    page += static_cast<char>(0xF0 | (c >> 18));
+    page += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    page += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    page += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& page, std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    switch (c) {
+      case u'&':
+        page += "&amp;";
+        continue;
+      case u'<':
+        page += "&lt;";
+        continue;
+      case u'>':
+        page += "&gt;";
+        continue;
+      case u'"':
+        page += "&quot;";
+        continue;
+      case u'\'':
+        page += "&#39;";
+        continue;
+      case u'\t':
+        page += ' ';
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      AppendUtf8(page, kReplacement);
+    } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendUtf8(page, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      AppendUtf8(page, kReplacement);
+    } else {
+      AppendUtf8(page, c);
+    }
+  }
+}
+
+void AppendNumber(std::string& page, double value) {
+  const double tenths = std::round(value * 10.0);
+  // Far beyond anything drawn, and not a number at all, both read as 0 rather than as
+  // text no page expects.
+  if (!std::isfinite(tenths) || std::fabs(tenths) > 1e15) {
+    page += '0';
+    return;
+  }
+  auto whole = static_cast<long long>(tenths);
+  if (whole < 0) {
+    page += '-';
+    whole = -whole;
+  }
+  char digits[24];
+  page.append(digits, std::to_chars(digits, digits + sizeof digits, whole / 10).ptr);
+  if (whole % 10 != 0) {
+    page += '.';
+    page += static_cast<char>('0' + whole % 10);
+  }
+}
+
+}  // namespace renzoku
