@@ -4,12 +4,14 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "alias_run.h"
 #include "console_output.h"
 #include "messages.h"
+#include "option_words.h"
 #include "platform.h"
 
 namespace {
@@ -34,9 +36,9 @@ Exit status: 0 when every file was done, 1 when a file failed, 2 for a usage err
 struct Arguments {
   std::string start_offset, increment, consonant, cutoff, preutterance, overlap;
   std::string table = renzoku::platform::ToUtf8(renzoku::kDefaultTableName);
-  std::string style = "kana-romaji";
+  std::string style{renzoku::AliasStyleWords().front().word};
   std::string suffix;
-  std::string duplicates = "keep";
+  std::string duplicates{renzoku::DuplicatesWords().front().word};
   std::string ending;
   bool dry_run = false;
   bool listen = false;
@@ -44,16 +46,13 @@ struct Arguments {
   std::vector<std::string> configurations;
 };
 
-const std::map<std::string, renzoku::AliasStyle> kStyles{
-    {"kana-romaji", renzoku::AliasStyle::KanaRomaji},
-    {"vowel-kana", renzoku::AliasStyle::VowelKana},
-    {"vowel-romaji", renzoku::AliasStyle::VowelRomaji},
-};
-const std::map<std::string, renzoku::Duplicates> kDuplicates{
-    {"keep", renzoku::Duplicates::Keep},
-    {"drop", renzoku::Duplicates::Drop},
-    {"number", renzoku::Duplicates::Number},
-};
+// The option's words, as the window's settings file spells them too.
+template <typename Value>
+std::map<std::string, Value> WordMap(std::span<const renzoku::OptionWord<Value>> words) {
+  std::map<std::string, Value> map;
+  for (const auto& entry : words) map.emplace(entry.word, entry.value);
+  return map;
+}
 
 using renzoku::cli::Stream;
 
@@ -110,6 +109,8 @@ int main(int argc, char** argv) {
       "renzoku-cli"};
   app.footer(kFooter);
   Arguments args;
+  const auto styles = WordMap(renzoku::AliasStyleWords());
+  const auto duplicates = WordMap(renzoku::DuplicatesWords());
   // The six texts take "--name=" for an empty text, so each option's value is optional.
   app.add_option("--start-offset", args.start_offset,
                  "Offset of a sample's first alias, in ms (e.g. 500)")
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
   app.add_option("--alias-style", args.style,
                  "How an alias names the sound before its syllable and the syllable:\n"
                  "kana-romaji (default, \"か sa\"), vowel-kana (\"a さ\"), vowel-romaji (\"a sa\")")
-      ->check(CLI::IsMember(kStyles))
+      ->check(CLI::IsMember(styles))
       ->option_text("STYLE");
   app.add_option("--suffix", args.suffix,
                  "Appended to every generated alias, e.g. the pitch of this folder:\n"
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   app.add_option("--duplicates", args.duplicates,
                  "A generated alias the file already holds above it: keep (default), drop,\n"
                  "or number (\"a か2\", \"a か3\", before any suffix: \"a か2A3\")")
-      ->check(CLI::IsMember(kDuplicates))
+      ->check(CLI::IsMember(duplicates))
       ->option_text("MODE");
   app.add_option("--ending", args.ending,
                  "After each recording's last syllable, one more alias at the next beat: its\n"
@@ -193,9 +194,9 @@ int main(int argc, char** argv) {
   const renzoku::RunOptions options{
       .naming =
           {
-              .style = kStyles.at(args.style),
+              .style = styles.at(args.style),
               .suffix = FromUtf8(args.suffix),
-              .duplicates = kDuplicates.at(args.duplicates),
+              .duplicates = duplicates.at(args.duplicates),
               .ending = FromUtf8(args.ending),
           },
       .listen = args.listen,
@@ -204,6 +205,8 @@ int main(int argc, char** argv) {
 
   // The result lines of a dry run own standard output; what was heard goes beside them.
   const Stream summary_stream = args.dry_run ? Stream::Error : Stream::Output;
+  // Among several files, a failure names its file.
+  const bool batch = args.configurations.size() > 1;
   int status = 0;
   for (const auto& configuration : args.configurations) {
     try {
@@ -229,9 +232,11 @@ int main(int argc, char** argv) {
                                     heard.recordings_missing, heard.recordings_unreadable) +
                                 u"\n");
       }
-    } catch (const renzoku::Failure& failure) {
-      renzoku::cli::Write(renzoku::cli::Stream::Error,
-                          u"renzoku-cli: " + renzoku::WithFullStop(failure.message()) + u"\n");
+    } catch (...) {
+      const std::u16string file = batch ? FromUtf8(configuration) + u": " : u"";
+      renzoku::cli::Write(
+          Stream::Error,
+          u"renzoku-cli: " + file + renzoku::FailureText(std::current_exception()) + u"\n");
       status = 1;
     }
   }

@@ -37,6 +37,8 @@ struct AliasOptions {
   // When not empty, each recording ends with one more alias, its context and this text
   // ("a R"), one beat after its last syllable.
   std::u16string ending = {};
+
+  bool operator==(const AliasOptions&) const = default;
 };
 
 // The vowel a syllable ends on, from its romaji: the last letter where that is a, i, u, e,

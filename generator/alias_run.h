@@ -117,6 +117,8 @@ struct RunOptions {
   // Write the review page beside the result (ReviewPath). It listens too, to find the
   // aliases that miss their syllable, but moves no alias unless `listen` is set.
   bool review = false;
+
+  bool operator==(const RunOptions&) const = default;
 };
 
 // What a run reports back.

@@ -1,7 +1,10 @@
 #include "messages.h"
 
 #include <cmath>
+#include <new>
 #include <string>
+
+#include "platform.h"
 
 namespace renzoku {
 namespace {
@@ -147,8 +150,28 @@ Failure CannotCreateWindowFailure(unsigned long code) {
   return Failure(u"Cannot create the window (error " + Ascii(std::to_string(code)) + u")");
 }
 
+Failure CannotOpenPageFailure(std::u16string_view path) {
+  return Failure(u"Cannot open \"" + std::u16string(path) + u"\" in the browser");
+}
+
 Failure IntegerFailure(std::u16string_view text) {
   return Failure(u"''" + std::u16string(text) + u"'' is not a valid integer value");
+}
+
+std::u16string FailureText(const std::exception_ptr& failure) {
+  std::u16string message;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Failure& known) {
+    message = known.message();
+  } catch (const std::bad_alloc&) {
+    message = OutOfMemoryFailure().message();
+  } catch (const std::exception& error) {
+    message = platform::FromUtf8(error.what());
+  } catch (...) {
+    message = UnexpectedFailure().message();
+  }
+  return WithFullStop(std::move(message));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -155,10 +156,9 @@ inline constexpr std::u16string_view kWindowCaption = u"Form1";
 inline constexpr std::u16string_view kPathPrompt = u"Click on the browse button to choose a file.";
 inline constexpr std::u16string_view kBrowseCaption = u"...";
 inline constexpr std::u16string_view kAliasCaption = u"Alias";
-inline constexpr std::u16string_view kInstructionsFirstLine =
-    u"Please choose your file and click on \"Alias\".";
-inline constexpr std::u16string_view kInstructionsSecondLine =
-    u"This only works with VCV in hiragana.";
+// Two lines: front-ends end them as their edit boxes do.
+inline constexpr std::u16string_view kInstructions =
+    u"Please choose your file and click on \"Alias\".\nThis only works with VCV in hiragana.";
 inline constexpr std::u16string_view kStartOffsetLabel = u"Start Offset";
 inline constexpr std::u16string_view kOffsetIncrementLabel = u"Offset increment";
 inline constexpr std::u16string_view kConsonantLabel = u"Consonant";
@@ -168,6 +168,37 @@ inline constexpr std::u16string_view kOverlapLabel = u"Overlap";
 // The file dialog's one filter: its description, and the pattern it matches in any case.
 inline constexpr std::u16string_view kOtoFileFilterName = u"UTAU oto file (*.ini)";
 inline constexpr std::u16string_view kOtoFilePattern = u"*.INI";
+
+// The window's Options menu: its title and items, each with the mnemonic after "&", and
+// the small dialogs of its texts.
+inline constexpr std::u16string_view kOptionsMenuTitle = u"&Options";
+inline constexpr std::u16string_view kKanaRomajiItem = u"Aliases as &renzoku's own: か sa";
+inline constexpr std::u16string_view kVowelKanaItem = u"Aliases as vowel and &kana: a か";
+inline constexpr std::u16string_view kVowelRomajiItem = u"Aliases as vowel and r&omaji: a ka";
+inline constexpr std::u16string_view kKeepRepeatsItem = u"Repeats: kee&p";
+inline constexpr std::u16string_view kDropRepeatsItem = u"Repeats: &leave out";
+inline constexpr std::u16string_view kNumberRepeatsItem = u"Repeats: &number";
+inline constexpr std::u16string_view kSuffixItem = u"Pitch &suffix...";
+inline constexpr std::u16string_view kEndingItem = u"&Ending...";
+inline constexpr std::u16string_view kListenItem = u"Lis&ten to the recordings";
+inline constexpr std::u16string_view kReviewItem = u"&Write a review page";
+inline constexpr std::u16string_view kSuffixCaption = u"Pitch suffix";
+inline constexpr std::u16string_view kSuffixPrompt =
+    u"Appended to every alias, e.g. A3 for the folder of pitch A3 (empty: none):";
+inline constexpr std::u16string_view kEndingCaption = u"Ending";
+inline constexpr std::u16string_view kEndingPrompt =
+    u"One more alias after each recording's last syllable, e.g. R (empty: none):";
+inline constexpr std::u16string_view kOkCaption = u"OK";
+inline constexpr std::u16string_view kCancelCaption = u"Cancel";
+
+// "Cannot open "PATH" in the browser": the system found no program to show the review page.
+Failure CannotOpenPageFailure(std::u16string_view path);
+
+// The one way a failure becomes the text the user reads, in the window's message box, on
+// renzoku-cli's standard error and in the last-resort box of the Windows start-up: a
+// Failure's message, "Out of memory" for a lack of memory, a standard exception's own text
+// (UTF-8), "Unexpected failure" for anything else; then the full-stop rule.
+std::u16string FailureText(const std::exception_ptr& failure);
 
 // The message as shown to the user: a full stop is added unless the message is empty or
 // already ends in a character at or below "." (".", " ", "!", ")", ",", "-" and the like).

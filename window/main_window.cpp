@@ -1,13 +1,14 @@
 #include "main_window.h"
 
 #include <exception>
-#include <new>
 #include <utility>
 
 #include "alias_run.h"
 #include "failure.h"
+#include "form_layout.h"
 #include "messages.h"
 #include "platform.h"
+#include "settings_file.h"
 
 namespace renzoku {
 namespace {
@@ -20,30 +21,33 @@ bool EndsWithIni(std::u16string_view path) {
          lower(extension[3]) == u'i';
 }
 
+// The wait cursor for as long as it lives, however the run ends.
+class BusyCursor {
+ public:
+  explicit BusyCursor(MainWindowView& view) : view_(view) { view_.ShowBusy(true); }
+  ~BusyCursor() { view_.ShowBusy(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  MainWindowView& view_;
+};
+
 }  // namespace
 
 std::u16string_view InitialText(Box box) {
-  switch (box) {
-    case Box::Path:
-      return kPathPrompt;
-    case Box::StartOffset:
-      return kStartOffsetLabel;
-    case Box::OffsetIncrement:
-      return kOffsetIncrementLabel;
-    case Box::Consonant:
-      return kConsonantLabel;
-    case Box::Cutoff:
-      return kCutoffLabel;
-    case Box::Preutterance:
-      return kPreutteranceLabel;
-    case Box::Overlap:
-      return kOverlapLabel;
+  for (const ControlLayout& control : FormControls()) {
+    if (control.box == box) return control.first_text;
   }
   return {};
 }
 
-MainWindow::MainWindow(MainWindowView& view, std::u16string application_title)
-    : view_(view), application_title_(std::move(application_title)) {}
+MainWindow::MainWindow(MainWindowView& view, std::u16string application_title,
+                       std::u16string settings_path)
+    : view_(view),
+      application_title_(std::move(application_title)),
+      settings_path_(std::move(settings_path)),
+      options_(settings_path_.empty() ? RunOptions{} : LoadSettings(settings_path_)) {}
 
 void MainWindow::BrowseClicked() {
   Handle([this] {
@@ -65,9 +69,99 @@ void MainWindow::AliasClicked() {
         .preutterance = view_.Text(Box::Preutterance),
         .overlap = view_.Text(Box::Overlap),
     };
-    RunAliasGeneration(view_.Text(Box::Path), parameters, std::u16string(kDefaultTableName),
-                       output_);
+    const std::u16string path = view_.Text(Box::Path);
+    const RunOptions options = options_;
+    RunSummary summary;
+    {
+      BusyCursor busy(view_);
+      summary = RunAliasGeneration(path, parameters, std::u16string(kDefaultTableName), output_,
+                                   options, [this](std::size_t) { view_.KeepPainted(); });
+    }
+    if (options.listen) {
+      const ListeningSummary& heard = summary.listening;
+      view_.ShowInformation(application_title_,
+                            WithFullStop(ListeningSummaryText(
+                                heard.aliases, heard.heard, heard.unclear, heard.recordings_missing,
+                                heard.recordings_unreadable)));
+    }
+    if (options.review) view_.OpenInBrowser(platform::AbsolutePath(ReviewPath(path)));
   });
+}
+
+void MainWindow::MenuItemChosen(MenuItemId id) {
+  Handle([&] {
+    RunOptions chosen = options_;
+    switch (id) {
+      case MenuItemId::KanaRomaji:
+        chosen.naming.style = AliasStyle::KanaRomaji;
+        break;
+      case MenuItemId::VowelKana:
+        chosen.naming.style = AliasStyle::VowelKana;
+        break;
+      case MenuItemId::VowelRomaji:
+        chosen.naming.style = AliasStyle::VowelRomaji;
+        break;
+      case MenuItemId::KeepRepeats:
+        chosen.naming.duplicates = Duplicates::Keep;
+        break;
+      case MenuItemId::DropRepeats:
+        chosen.naming.duplicates = Duplicates::Drop;
+        break;
+      case MenuItemId::NumberRepeats:
+        chosen.naming.duplicates = Duplicates::Number;
+        break;
+      case MenuItemId::Suffix:
+        if (!AskText(kSuffixCaption, kSuffixPrompt, chosen.naming.suffix)) return;
+        break;
+      case MenuItemId::Ending:
+        if (!AskText(kEndingCaption, kEndingPrompt, chosen.naming.ending)) return;
+        break;
+      case MenuItemId::Listen:
+        chosen.listen = !chosen.listen;
+        break;
+      case MenuItemId::Review:
+        chosen.review = !chosen.review;
+        break;
+    }
+    if (chosen == options_) return;
+    // The choice holds for this session even when it cannot be kept.
+    options_ = std::move(chosen);
+    if (!settings_path_.empty()) SaveSettings(settings_path_, options_);
+  });
+}
+
+bool MainWindow::IsChecked(MenuItemId id) const {
+  switch (id) {
+    case MenuItemId::KanaRomaji:
+      return options_.naming.style == AliasStyle::KanaRomaji;
+    case MenuItemId::VowelKana:
+      return options_.naming.style == AliasStyle::VowelKana;
+    case MenuItemId::VowelRomaji:
+      return options_.naming.style == AliasStyle::VowelRomaji;
+    case MenuItemId::KeepRepeats:
+      return options_.naming.duplicates == Duplicates::Keep;
+    case MenuItemId::DropRepeats:
+      return options_.naming.duplicates == Duplicates::Drop;
+    case MenuItemId::NumberRepeats:
+      return options_.naming.duplicates == Duplicates::Number;
+    case MenuItemId::Listen:
+      return options_.listen;
+    case MenuItemId::Review:
+      return options_.review;
+    case MenuItemId::Suffix:
+    case MenuItemId::Ending:
+      break;
+  }
+  return false;
+}
+
+bool MainWindow::AskText(std::u16string_view caption, std::u16string_view prompt,
+                         std::u16string& text) {
+  std::optional<std::u16string> answer =
+      view_.AskText(std::u16string(caption), std::u16string(prompt), text);
+  if (!answer) return false;
+  text = std::move(*answer);
+  return true;
 }
 
 void MainWindow::BoxEntered(Box box, FocusCause cause) {
@@ -101,19 +195,7 @@ void MainWindow::Handle(Handler&& handler) noexcept {
 
 void MainWindow::ShowFailure(const std::exception_ptr& failure) noexcept {
   try {
-    std::u16string message;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const Failure& known) {
-      message = known.message();
-    } catch (const std::bad_alloc&) {
-      message = OutOfMemoryFailure().message();
-    } catch (const std::exception& error) {
-      message = platform::FromUtf8(error.what());
-    } catch (...) {
-      message = UnexpectedFailure().message();
-    }
-    view_.ShowError(application_title_, WithFullStop(std::move(message)));
+    view_.ShowError(application_title_, FailureText(failure));
   } catch (...) {
     // The message box itself failed (no memory left for it, say): there is nothing left
     // to show the failure with, and the window goes on as after any failure.

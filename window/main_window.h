@@ -23,6 +23,9 @@
 //   FormKeyPress         KeyPressed()
 //   FileChosen           file_chosen()
 //
+// Beyond the form, a menu bar holds the Options menu (options_menu.h): renzoku-cli's
+// options for the next run, kept between starts in the settings file (settings_file.h).
+//
 // The front-ends keep the layout names as the controls' object names, so that tests and
 // tools find them.
 
@@ -32,6 +35,8 @@
 #include <string>
 #include <string_view>
 
+#include "alias_run.h"
+#include "options_menu.h"
 #include "output_list.h"
 
 namespace renzoku {
@@ -64,12 +69,30 @@ class MainWindowView {
   virtual void ShowError(const std::u16string& caption, const std::u16string& message) = 0;
   // Closes the window, which ends the program.
   virtual void Close() = 0;
+  // A small modal dialog with one text box, which starts with `current` selected. Gives what
+  // the box holds when the user presses OK, nothing on Cancel.
+  virtual std::optional<std::u16string> AskText(const std::u16string& caption,
+                                                const std::u16string& prompt,
+                                                const std::u16string& current) = 0;
+  // A modal message box with the information icon and one OK button.
+  virtual void ShowInformation(const std::u16string& caption, const std::u16string& message) = 0;
+  // Opens a local file, given by its absolute path, in the user's browser. Throws
+  // renzoku::Failure when the system cannot.
+  virtual void OpenInBrowser(const std::u16string& path) = 0;
+  // Shows the wait cursor over the window while a run goes on, and the usual one after.
+  virtual void ShowBusy(bool busy) noexcept = 0;
+  // Called now and then during a run: paints what needs painting, so that the window does
+  // not look hung, and takes no input, so that nothing else starts meanwhile.
+  virtual void KeepPainted() = 0;
 };
 
 class MainWindow {
  public:
-  // `application_title` is the caption of every message box.
-  MainWindow(MainWindowView& view, std::u16string application_title);
+  // `application_title` is the caption of every message box. The menu's choices are read
+  // from the settings file at `settings_path` and written back whenever one changes; with
+  // an empty path they start at their defaults and are not kept.
+  MainWindow(MainWindowView& view, std::u16string application_title,
+             std::u16string settings_path = {});
 
   // The event handlers. None of them throws: a failure ends the handler and is shown in a
   // message box, and the window goes on.
@@ -84,6 +107,14 @@ class MainWindow {
   // Whether a drag of these files would be taken: front-ends show the drop cursor then.
   static bool AcceptsDrop(std::span<const std::u16string> paths);
 
+  // An item of the Options menu chosen: a radio item is taken, a check item turns over, a
+  // dialog item asks for its text.
+  void MenuItemChosen(MenuItemId id);
+  // Whether a radio or check item shows its mark; front-ends ask after every choice.
+  bool IsChecked(MenuItemId id) const;
+  // What the next run does beyond the six values, as the menu's choices make it.
+  const RunOptions& options() const { return options_; }
+
   bool file_chosen() const { return file_chosen_; }
   // The lines of the last run; never shown.
   const OutputList& output() const { return output_; }
@@ -93,9 +124,13 @@ class MainWindow {
   void Handle(Handler&& handler) noexcept;
   void ShowFailure(const std::exception_ptr& failure) noexcept;
   void ChooseFile(const std::u16string& path);
+  // Asks for one of the menu's texts; gives whether it changed.
+  bool AskText(std::u16string_view caption, std::u16string_view prompt, std::u16string& text);
 
   MainWindowView& view_;
   std::u16string application_title_;
+  std::u16string settings_path_;
+  RunOptions options_;
   OutputList output_;
   // Set by the first file picked (or dropped), never cleared.
   bool file_chosen_ = false;

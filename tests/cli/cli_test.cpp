@@ -78,7 +78,8 @@ TEST_F(Cli, AFailedFileIsReportedAndTheOthersAreStillDone) {
   WriteBytes(dir / "tableroma.txt", kTable);
   const auto result = Run(Args({"A3/oto.ini", "B3/oto.ini", "C4/oto.ini"}));
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "renzoku-cli: Invalid file name - B3/oto.ini.\n");
+  // Among several files, the message names the file that failed.
+  EXPECT_EQ(result.err, "renzoku-cli: B3/oto.ini: Invalid file name - B3/oto.ini.\n");
   EXPECT_EQ(ReadBytes(dir / "A3" / "oto.iniedit"), kResult);
   EXPECT_EQ(ReadBytes(dir / "C4" / "oto.iniedit"), kResult);
   EXPECT_FALSE(fs::exists(dir / "B3"));

@@ -59,7 +59,8 @@ TEST(CliConsole, KanaReachAConsoleAsCharacters) {
   const std::u16string shown = ScreenText(screen.value);
   FreeConsole();
   EXPECT_NE(shown.find(u"あ.wav=- a,100,80,-300,120,40"), std::u16string::npos);
-  EXPECT_NE(shown.find(u"renzoku-cli: File not found."), std::u16string::npos);
+  // Among two files, the message names the one that failed.
+  EXPECT_NE(shown.find(u"renzoku-cli: missing.ini: File not found."), std::u16string::npos);
 }
 
 }  // namespace

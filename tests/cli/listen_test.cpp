@@ -34,7 +34,8 @@ class CliListen : public testing::Test {
     fs::create_directory(dir / "A3");
     WriteBytes(dir / "A3" / "oto.ini", kConfiguration);
     // Not a recording at all, as a damaged download may leave.
-    WriteBytes(dir / "A3" / "_かあ.wav", "not a recording\r\n");
+    // A UTF-8 name: a narrow one would be read in the ANSI code page on Windows.
+    WriteBytes(dir.path() / "A3" / u8"_かあ.wav", "not a recording\r\n");
   }
   test::ProcessResult Run(const std::vector<std::string>& args) {
     return test::RunProcess(RENZOKU_CLI, args, dir.path());

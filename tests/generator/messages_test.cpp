@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 namespace renzoku {
 namespace {
 
@@ -24,6 +28,31 @@ TEST(WithFullStop, AddsAFullStopOnlyAfterCharactersAboveTheFullStop) {
   for (const auto& [message, shown] : cases) {
     SCOPED_TRACE(testing::PrintToString(message));
     EXPECT_EQ(WithFullStop(message), shown);
+  }
+}
+
+// What the window, renzoku-cli and the Windows start-up show for whatever was thrown.
+TEST(FailureText, GivesEveryFailureItsTextWithTheFullStopRule) {
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    std::u16string shown;
+  } cases[] = {
+      {"failure", [] { throw Failure(u"Disk gone"); }, u"Disk gone."},
+      {"failure in kana", [] { throw Failure(u"読めない"); }, u"読めない."},
+      {"failure ending in a bracket", [] { throw Failure(u"Gone (disk)"); }, u"Gone (disk)"},
+      {"failure without a message", [] { throw Failure(u""); }, u""},
+      {"out of memory", [] { throw std::bad_alloc(); }, u"Out of memory."},
+      {"standard exception in UTF-8", [] { throw std::runtime_error("読めない"); }, u"読めない."},
+      {"anything else", [] { throw 42; }, u"Unexpected failure."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.fail();
+    } catch (...) {
+      EXPECT_EQ(FailureText(std::current_exception()), c.shown);
+    }
   }
 }
 

@@ -61,7 +61,9 @@ std::string Cp932Lines(std::initializer_list<std::string> lines) {
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+    // UTF-8 on every system: string() would give the ANSI code page's bytes on Windows.
+    const std::u8string name = entry.path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
   }
   std::sort(names.begin(), names.end());
   return names;

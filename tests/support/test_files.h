@@ -44,7 +44,7 @@ std::string Cp932(const std::string& utf8);
 // Lines of UTF-8 text joined with CR LF after each one, in code page 932.
 std::string Cp932Lines(std::initializer_list<std::string> lines);
 
-// The names in a folder, for checking that nothing was left behind.
+// The names in a folder, in UTF-8, for checking that nothing was left behind.
 std::vector<std::string> FileNames(const std::filesystem::path& folder);
 
 }  // namespace renzoku::test

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "fake_view.h"
 #include "test_files.h"
 #include "worked_example.h"
 
@@ -22,54 +23,13 @@ namespace renzoku {
 namespace {
 
 using test::CurrentDirectory;
+using test::FakeView;
+using test::kAllBoxes;
+using test::kParameterBoxes;
+using test::kTitle;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
-
-constexpr Box kParameterBoxes[] = {Box::StartOffset, Box::OffsetIncrement, Box::Consonant,
-                                   Box::Cutoff,      Box::Preutterance,    Box::Overlap};
-constexpr Box kAllBoxes[] = {Box::Path,   Box::StartOffset,  Box::OffsetIncrement, Box::Consonant,
-                             Box::Cutoff, Box::Preutterance, Box::Overlap};
-
-const std::u16string kTitle = u"Renzoku";
-
-// A front-end without a screen: boxes are texts, the file dialog answers from a queue (nothing
-// stands for Cancel), and message boxes are recorded.
-class FakeView final : public MainWindowView {
- public:
-  FakeView() {
-    for (Box box : kAllBoxes) texts[box] = std::u16string(InitialText(box));
-  }
-
-  std::u16string Text(Box box) const override {
-    ++reads[box];
-    return texts.at(box);
-  }
-  void SetText(Box box, std::u16string_view text) override { texts[box] = text; }
-  std::optional<std::u16string> ChooseConfigurationFile(const std::u16string& last_path) override {
-    dialog_start_paths.push_back(last_path);
-    if (dialog_failure) dialog_failure();
-    if (answers.empty()) return std::nullopt;
-    std::optional<std::u16string> answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  void ShowError(const std::u16string& caption, const std::u16string& message) override {
-    EXPECT_EQ(caption, kTitle);
-    messages.push_back(message);
-    if (message_box_failure) message_box_failure();
-  }
-  void Close() override { ++closes; }
-
-  std::map<Box, std::u16string> texts;
-  mutable std::map<Box, int> reads;
-  std::deque<std::optional<std::u16string>> answers;
-  std::function<void()> dialog_failure;
-  std::function<void()> message_box_failure;
-  std::vector<std::u16string> dialog_start_paths;
-  std::vector<std::u16string> messages;
-  int closes = 0;
-};
 
 // A window over a bank folder, started from another folder.
 struct Scene {

@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// The modal dialogs the window opens. The window talks to them only through this interface,
-// so that tests can choose files and read messages without a user at the screen.
+// The modal dialogs the window opens, and the browser it hands the review page to. The window talks
+// to them only through this interface, so that tests can choose files and read messages without a
+// user at the screen.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -18,4 +19,15 @@ class Dialogs {
 
   // Shows a failure modally, with the error icon and one OK button.
   virtual void ShowError(QWidget* parent, const QString& caption, const QString& message) = 0;
+
+  // A small modal dialog with one text box starting with `current`: what the box holds on
+  // OK, nothing on Cancel.
+  virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
+                                         const QString& prompt, const QString& current) = 0;
+
+  // Shows a message modally, with the information icon and one OK button.
+  virtual void ShowInformation(QWidget* parent, const QString& caption, const QString& message) = 0;
+
+  // Opens a local file in the user's browser; false when the system cannot.
+  virtual bool OpenInBrowser(const QString& path) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "classic_look.h"
 #include "qt_main_window.h"
+#include "settings_path.h"
 #include "system_dialogs.h"
 
 int main(int argc, char* argv[]) {
@@ -12,7 +13,8 @@ int main(int argc, char* argv[]) {
   UseClassicLook();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/renzoku-32.png")));
   SystemDialogs dialogs;
-  QtMainWindow window(dialogs);
+  QtMainWindow window(
+      dialogs, renzoku::SettingsPath(QCoreApplication::applicationFilePath().toStdU16String()));
   window.show();
   return QApplication::exec();
 }

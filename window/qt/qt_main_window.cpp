@@ -1,5 +1,7 @@
 #include "qt_main_window.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -7,6 +9,8 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,7 +21,10 @@
 
 #include "application_title.h"
 #include "dialogs.h"
+#include "failure.h"
+#include "form_layout.h"
 #include "messages.h"
+#include "options_menu.h"
 
 using renzoku::Box;
 
@@ -27,33 +34,51 @@ QString ToQt(std::u16string_view text) {
   return QStringView(text).toString();
 }
 
-QLineEdit* MakeBox(QWidget* window, const char* name, const QRect& bounds, Box box) {
-  auto* edit = new QLineEdit(ToQt(renzoku::InitialText(box)), window);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(bounds);
-  edit->setMaxLength(std::numeric_limits<int>::max());
-  // Show the start of a label too long for its box, not its end.
-  edit->setCursorPosition(0);
-  return edit;
-}
-
-QPushButton* MakeButton(QWidget* window, const char* name, const QRect& bounds,
-                        std::u16string_view caption) {
-  auto* button = new QPushButton(ToQt(caption), window);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(bounds);
-  return button;
-}
-
 // The fonts are given in pixels: the bounds of the controls are pixels at 96 dpi too, and
-// the toolkit scales both together on other displays. Where a font is missing, the next
-// family is taken, then one by the hint.
-QFont PixelFont(const QStringList& families, int pixels, QFont::StyleHint hint) {
+// the toolkit scales both together on other displays. Where the face is missing, the
+// fallback is taken, then one of the same kind.
+QFont PixelFont(const renzoku::FontChoice& choice) {
   QFont font;
+  QStringList families{ToQt(choice.face)};
+  if (!choice.fallback.empty()) families.append(ToQt(choice.fallback));
   font.setFamilies(families);
-  font.setPixelSize(pixels);
-  font.setStyleHint(hint);
+  font.setPixelSize(choice.pixels);
+  font.setStyleHint(choice.serif ? QFont::Serif : QFont::SansSerif);
   return font;
+}
+
+QWidget* MakeControl(QWidget* form, const renzoku::ControlLayout& layout) {
+  const QString text = ToQt(layout.first_text);
+  QWidget* control = nullptr;
+  switch (layout.kind) {
+    case renzoku::ControlKind::SingleLineEdit: {
+      auto* edit = new QLineEdit(text, form);
+      edit->setMaxLength(std::numeric_limits<int>::max());
+      // Show the start of a label too long for its box, not its end.
+      edit->setCursorPosition(0);
+      control = edit;
+      break;
+    }
+    case renzoku::ControlKind::PushButton:
+      control = new QPushButton(text, form);
+      break;
+    case renzoku::ControlKind::MultiLineEdit: {
+      auto* memo = new QPlainTextEdit(form);
+      memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      memo->setTabChangesFocus(true);
+      memo->setPlainText(text);
+      control = memo;
+      break;
+    }
+  }
+  control->setObjectName(QString::fromLatin1(layout.name.data(), layout.name.size()));
+  const renzoku::ControlBounds& bounds = layout.bounds;
+  control->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+  // The form's own font is inherited.
+  if (layout.font != &renzoku::kFormFont) control->setFont(PixelFont(*layout.font));
+  return control;
 }
 
 // The local files a drag carries; nothing when it carries anything else as well, which the
@@ -80,69 +105,50 @@ renzoku::FocusCause CauseOf(Qt::FocusReason reason) {
 
 }  // namespace
 
-QtMainWindow::QtMainWindow(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent),
+QtMainWindow::QtMainWindow(Dialogs& dialogs, std::u16string settings_path, QWidget* parent)
+    : QMainWindow(parent),
       dialogs_(dialogs),
-      behaviour_(*this, renzoku::ApplicationTitle(
-                            QCoreApplication::applicationFilePath().toStdU16String())) {
+      behaviour_(
+          *this,
+          renzoku::ApplicationTitle(QCoreApplication::applicationFilePath().toStdU16String()),
+          std::move(settings_path)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(ToQt(renzoku::kWindowCaption));
-  // "MS Sans Serif" is on Windows only; Liberation Sans is about as wide, so that every
-  // label fits its box.
-  setFont(PixelFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}, 11,
-                    QFont::SansSerif));
-  resize(659, 201);
+  CreateOptionsMenu();
 
-  path_box_ = MakeBox(this, "Edit_filename", {8, 8, 513, 21}, Box::Path);
-  browse_button_ = MakeButton(this, "Button_Browse", {528, 8, 25, 25}, renzoku::kBrowseCaption);
-  alias_button_ = MakeButton(this, "Button2", {559, 8, 92, 25}, renzoku::kAliasCaption);
-
-  instructions_box_ = new QPlainTextEdit(this);
-  instructions_box_->setObjectName(QStringLiteral("Memo1"));
-  instructions_box_->setGeometry(8, 40, 545, 154);
-  instructions_box_->setFont(PixelFont({QStringLiteral("ＭＳ Ｐ明朝")}, 13, QFont::Serif));
-  instructions_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  instructions_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  instructions_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  instructions_box_->setTabChangesFocus(true);
-  instructions_box_->setPlainText(ToQt(renzoku::kInstructionsFirstLine) + u'\n' +
-                                  ToQt(renzoku::kInstructionsSecondLine));
-
-  // Top to bottom on screen the boxes run Start Offset, Offset increment, Consonant, Cutoff,
-  // Preutterance, Overlap, but not in tab order.
-  start_offset_box_ = MakeBox(this, "Start_Offset", {559, 39, 92, 21}, Box::StartOffset);
-  cutoff_box_ = MakeBox(this, "Cutoff", {559, 120, 92, 21}, Box::Cutoff);
-  consonant_box_ = MakeBox(this, "Consonant", {559, 93, 92, 21}, Box::Consonant);
-  offset_increment_box_ =
-      MakeBox(this, "Offset_increment", {559, 66, 92, 21}, Box::OffsetIncrement);
-  overlap_box_ = MakeBox(this, "Overlap", {559, 173, 92, 21}, Box::Overlap);
-  preutterance_box_ = MakeBox(this, "Preutterance", {559, 146, 92, 21}, Box::Preutterance);
-  boxes_ = {{{Box::Path, path_box_},
-             {Box::StartOffset, start_offset_box_},
-             {Box::OffsetIncrement, offset_increment_box_},
-             {Box::Consonant, consonant_box_},
-             {Box::Cutoff, cutoff_box_},
-             {Box::Preutterance, preutterance_box_},
-             {Box::Overlap, overlap_box_}}};
-
-  QWidget* const tab_order[] = {
-      path_box_,   browse_button_, alias_button_,         instructions_box_, start_offset_box_,
-      cutoff_box_, consonant_box_, offset_increment_box_, overlap_box_,      preutterance_box_};
-  for (std::size_t i = 1; i < std::size(tab_order); ++i) {
-    setTabOrder(tab_order[i - 1], tab_order[i]);
-  }
+  auto* form = new QWidget(this);
+  form->setObjectName(QStringLiteral("Form1_client"));
+  setCentralWidget(form);
+  // The menu bar keeps the desktop's menu font.
+  form->setFont(PixelFont(renzoku::kFormFont));
+  // The form keeps its size; the window grows by the menu bar.
+  resize(renzoku::kFormSize.width,
+         renzoku::kFormSize.height + menuBar()->heightForWidth(renzoku::kFormSize.width));
 
   installEventFilter(this);
-  for (QWidget* control : tab_order) control->installEventFilter(this);
-  // The instructions box takes drops on its viewport, not on itself.
-  instructions_box_->viewport()->installEventFilter(this);
+  QWidget* previous = nullptr;
+  for (const renzoku::ControlLayout& layout : renzoku::FormControls()) {
+    QWidget* control = MakeControl(form, layout);
+    if (layout.box) boxes_.emplace_back(*layout.box, static_cast<QLineEdit*>(control));
+    // Created in tab order, and chained in it.
+    if (previous != nullptr) setTabOrder(previous, control);
+    previous = control;
+    control->installEventFilter(this);
+    // The instructions box takes drops on its viewport, not on itself.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+      memo->viewport()->installEventFilter(this);
+    }
+  }
   setAcceptDrops(true);
 
-  connect(browse_button_, &QPushButton::clicked, this, [this] { behaviour_.BrowseClicked(); });
-  connect(alias_button_, &QPushButton::clicked, this, [this] { behaviour_.AliasClicked(); });
+  connect(form->findChild<QPushButton*>(QStringLiteral("Button_Browse")), &QPushButton::clicked,
+          this, [this] { behaviour_.BrowseClicked(); });
+  connect(form->findChild<QPushButton*>(QStringLiteral("Button2")), &QPushButton::clicked, this,
+          [this] { behaviour_.AliasClicked(); });
 
-  path_box_->setFocus();
-  path_box_->selectAll();
+  QLineEdit* path_box = BoxControl(Box::Path);
+  path_box->setFocus();
+  path_box->selectAll();
 }
 
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -205,6 +211,66 @@ void QtMainWindow::ShowError(const std::u16string& caption, const std::u16string
 
 void QtMainWindow::Close() {
   close();
+}
+
+std::optional<std::u16string> QtMainWindow::AskText(const std::u16string& caption,
+                                                    const std::u16string& prompt,
+                                                    const std::u16string& current) {
+  const std::optional<QString> text =
+      dialogs_.AskText(this, ToQt(caption), ToQt(prompt), ToQt(current));
+  if (!text) return std::nullopt;
+  return text->toStdU16String();
+}
+
+void QtMainWindow::ShowInformation(const std::u16string& caption, const std::u16string& message) {
+  dialogs_.ShowInformation(this, ToQt(caption), ToQt(message));
+}
+
+void QtMainWindow::OpenInBrowser(const std::u16string& path) {
+  if (!dialogs_.OpenInBrowser(ToQt(path))) throw renzoku::CannotOpenPageFailure(path);
+}
+
+void QtMainWindow::ShowBusy(bool busy) noexcept {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtMainWindow::KeepPainted() {
+  // Clicks and keys wait until the run is over: nothing may start another one meanwhile.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtMainWindow::CreateOptionsMenu() {
+  QMenu* menu = menuBar()->addMenu(ToQt(renzoku::kOptionsMenuTitle));
+  menu->setObjectName(QStringLiteral("Options"));
+  std::optional<int> group;
+  QActionGroup* radio_group = nullptr;
+  for (const renzoku::MenuItem& item : renzoku::OptionsMenuItems()) {
+    if (group && *group != item.group) menu->addSeparator();
+    if (group != item.group) radio_group = nullptr;
+    group = item.group;
+    QAction* action = menu->addAction(ToQt(item.text));
+    if (item.kind == renzoku::MenuItemKind::Radio) {
+      if (radio_group == nullptr) radio_group = new QActionGroup(menu);
+      radio_group->addAction(action);
+    }
+    action->setCheckable(item.kind != renzoku::MenuItemKind::Dialog);
+    connect(action, &QAction::triggered, this, [this, id = item.id] {
+      behaviour_.MenuItemChosen(id);
+      ShowChoices();
+    });
+    menu_items_.emplace_back(item.id, action);
+  }
+  ShowChoices();
+}
+
+void QtMainWindow::ShowChoices() {
+  for (const auto& [id, action] : menu_items_) {
+    if (action->isCheckable()) action->setChecked(behaviour_.IsChecked(id));
+  }
 }
 
 QLineEdit* QtMainWindow::BoxControl(Box box) const {

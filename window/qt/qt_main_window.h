@@ -1,31 +1,34 @@
 #pragma once
 
-#include <QWidget>
-#include <array>
+#include <QMainWindow>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "main_window.h"
 
 class Dialogs;
+class QAction;
 class QEvent;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
-// The program's one window drawn with Qt: a path box with its browse button, the "Alias"
-// button, the instructions, and six boxes for the values that go into every alias line.
+// The program's one window drawn with Qt: the Options menu in its menu bar and, below it,
+// the form: a path box with its browse button, the "Alias" button, the instructions, and six
+// boxes for the values that go into every alias line.
 // It only draws; what the window does is renzoku::MainWindow's, which gets Qt's events here
 // and asks for what it needs through renzoku::MainWindowView. The controls' object names are
 // those of the window's layout (Edit_filename, Button_Browse, Button2, Memo1, Start_Offset,
-// ...), for tests and tools.
-class QtMainWindow final : public QWidget, private renzoku::MainWindowView {
+// ...), for tests and tools; the form is the central widget, whose size is the client
+// area of the native window.
+class QtMainWindow final : public QMainWindow, private renzoku::MainWindowView {
   Q_OBJECT
 
  public:
-  explicit QtMainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+  // The menu's choices are kept in the settings file at `settings_path` (none: not kept).
+  explicit QtMainWindow(Dialogs& dialogs, std::u16string settings_path = {},
+                        QWidget* parent = nullptr);
 
  protected:
   // Sees the keys, focus changes and file drops of every control before the control does.
@@ -37,21 +40,22 @@ class QtMainWindow final : public QWidget, private renzoku::MainWindowView {
   std::optional<std::u16string> ChooseConfigurationFile(const std::u16string& last_path) override;
   void ShowError(const std::u16string& caption, const std::u16string& message) override;
   void Close() override;
+  std::optional<std::u16string> AskText(const std::u16string& caption, const std::u16string& prompt,
+                                        const std::u16string& current) override;
+  void ShowInformation(const std::u16string& caption, const std::u16string& message) override;
+  void OpenInBrowser(const std::u16string& path) override;
+  void ShowBusy(bool busy) noexcept override;
+  void KeepPainted() override;
+
+  void CreateOptionsMenu();
+  // Marks the radio and check items as the behaviour's choices stand.
+  void ShowChoices();
 
   QLineEdit* BoxControl(renzoku::Box box) const;
   std::optional<renzoku::Box> BoxOf(const QObject* control) const;
 
   Dialogs& dialogs_;
-  QLineEdit* path_box_;
-  QPushButton* browse_button_;
-  QPushButton* alias_button_;
-  QPlainTextEdit* instructions_box_;
-  QLineEdit* start_offset_box_;
-  QLineEdit* cutoff_box_;
-  QLineEdit* consonant_box_;
-  QLineEdit* offset_increment_box_;
-  QLineEdit* overlap_box_;
-  QLineEdit* preutterance_box_;
-  std::array<std::pair<renzoku::Box, QLineEdit*>, 7> boxes_;
+  std::vector<std::pair<renzoku::Box, QLineEdit*>> boxes_;
+  std::vector<std::pair<renzoku::MenuItemId, QAction*>> menu_items_;
   renzoku::MainWindow behaviour_;
 };

@@ -1,9 +1,12 @@
 #include "system_dialogs.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "messages.h"
 
@@ -32,4 +35,26 @@ void SystemDialogs::ShowError(QWidget* parent, const QString& caption, const QSt
   // Messages quote paths and typed text, which must never be taken for markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+std::optional<QString> SystemDialogs::AskText(QWidget* parent, const QString& caption,
+                                              const QString& prompt, const QString& current) {
+  QInputDialog dialog(parent);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(current);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
+void SystemDialogs::ShowInformation(QWidget* parent, const QString& caption,
+                                    const QString& message) {
+  QMessageBox box(QMessageBox::Information, caption, message, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+bool SystemDialogs::OpenInBrowser(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

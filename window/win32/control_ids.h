@@ -18,4 +18,7 @@ enum ControlId : int {
   Preutterance,
 };
 
+// The command of an item of the Options menu: kFirstMenuCommand plus its MenuItemId.
+inline constexpr int kFirstMenuCommand = 201;
+
 }  // namespace renzoku::win32

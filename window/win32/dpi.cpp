@@ -39,8 +39,8 @@ SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD extended_style, UINT dp
   RECT bounds{0, 0, Scaled(client.cx, dpi), Scaled(client.cy, dpi)};
   using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   const auto adjust = User32Function<AdjustForDpi>("AdjustWindowRectExForDpi");
-  if (!adjust || !adjust(&bounds, style, FALSE, extended_style, dpi)) {
-    AdjustWindowRectEx(&bounds, style, FALSE, extended_style);
+  if (!adjust || !adjust(&bounds, style, TRUE, extended_style, dpi)) {
+    AdjustWindowRectEx(&bounds, style, TRUE, extended_style);
   }
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }

@@ -14,7 +14,7 @@ void BecomePerMonitorDpiAware();
 
 UINT DpiOf(HWND window);
 
-// The window size that gives `client` at `dpi`.
+// The window size that gives `client` at `dpi`, below a menu bar of one line.
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD extended_style, UINT dpi);
 
 // A length given at 96 dpi, at `dpi`.

@@ -2,41 +2,28 @@
 
 #include <windows.h>
 
-#include <optional>
-#include <span>
-#include <string_view>
+#include <cstddef>
 
 #include "control_ids.h"
-#include "main_window.h"
+#include "form_layout.h"
 
-// What the window is made of, at 96 dpi: its size, caption, fonts and controls in tab
-// order. The window scales all of it to the display's dpi.
+// How the system's own controls draw the form of form_layout.h. The window scales all of it
+// to the display's dpi.
 namespace renzoku::win32 {
 
-inline constexpr SIZE kClientSize{659, 201};
+inline constexpr SIZE kClientSize{kFormSize.width, kFormSize.height};
 
-struct FontChoice {
-  const wchar_t* face;
-  int pixels;  // the height of the characters, not of the cell
-};
-inline constexpr FontChoice kFormFont{L"MS Sans Serif", 11};
-inline constexpr FontChoice kInstructionsFont{L"ＭＳ Ｐ明朝", 13};
-
-struct ControlLayout {
-  ControlId id;
+struct ControlLook {
   const wchar_t* window_class;
   DWORD style;
   DWORD extended_style;
-  RECT bounds;  // left, top, right, bottom
-  // The caption of a button; a box of the behaviour starts with its InitialText(), the
-  // instructions box with the instructions.
-  std::u16string_view text;
-  const FontChoice* font;
-  // The box of the behaviour that the control is; none for buttons and the instructions.
-  std::optional<Box> box;
 };
 
-// Every control, in tab order.
-std::span<const ControlLayout> Form1Controls();
+ControlLook LookOf(ControlKind kind);
+
+// The ID of the control at `index` of FormControls(): the IDs run in tab order.
+inline ControlId IdOf(std::size_t index) {
+  return static_cast<ControlId>(Edit_filename + static_cast<int>(index));
+}
 
 }  // namespace renzoku::win32

@@ -9,7 +9,9 @@
 #include "failure.h"
 #include "file_dialog.h"
 #include "messages.h"
+#include "options_menu.h"
 #include "resources.h"
+#include "text_dialog.h"
 
 namespace renzoku::win32 {
 namespace {
@@ -21,9 +23,14 @@ const wchar_t* Wide(const std::u16string& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-// The instructions box holds two lines, in the line ends of a Win32 edit box.
-std::u16string Instructions() {
-  return std::u16string(kInstructionsFirstLine) + u"\r\n" + std::u16string(kInstructionsSecondLine);
+// A control's first text, its lines ended as a Win32 edit box ends them.
+std::u16string FirstText(const ControlLayout& layout) {
+  std::u16string text;
+  for (const char16_t c : layout.first_text) {
+    if (c == u'\n') text += u'\r';
+    text += c;
+  }
+  return text;
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -64,8 +71,9 @@ std::u16string WindowText(HWND control) {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_title)
-    : behaviour_(*this, std::move(application_title)) {
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_title,
+                                 std::u16string settings_path)
+    : behaviour_(*this, std::move(application_title), std::move(settings_path)) {
   RegisterWindowClass(instance, WindowProcedure);
   // WM_NCCREATE sets window_.
   const std::u16string caption(kWindowCaption);
@@ -73,6 +81,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_
                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this)) {
     throw CannotCreateWindowFailure(GetLastError());
   }
+  CreateOptionsMenu();
   CreateControls(instance);
   const UINT dpi = DpiOf(window_);
   LayOut(dpi);
@@ -94,19 +103,17 @@ void Win32MainWindow::Show(int show_command) {
 }
 
 void Win32MainWindow::CreateControls(HINSTANCE instance) {
-  const auto controls = Form1Controls();
+  const auto controls = FormControls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlLayout& layout = controls[i];
-    const std::u16string text = layout.box           ? std::u16string(InitialText(*layout.box))
-                                : layout.id == Memo1 ? Instructions()
-                                                     : std::u16string(layout.text);
+    const ControlLook look = LookOf(layout.kind);
     // Created in tab order: the dialog manager tabs through the controls in that order.
     HWND control = CreateWindowExW(
-        layout.extended_style, layout.window_class, Wide(text), layout.style, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
+        look.extended_style, look.window_class, Wide(FirstText(layout)), look.style, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))), instance, nullptr);
     if (control == nullptr) throw CannotCreateWindowFailure(GetLastError());
     controls_[i] = control;
-    if (layout.window_class == std::wstring_view(L"EDIT")) {
+    if (layout.kind != ControlKind::PushButton) {
       // No length limit beyond the system's own.
       SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
     }
@@ -117,16 +124,51 @@ void Win32MainWindow::CreateControls(HINSTANCE instance) {
   }
 }
 
+void Win32MainWindow::CreateOptionsMenu() {
+  const HMENU bar = CreateMenu();
+  options_menu_ = CreatePopupMenu();
+  if (bar == nullptr || options_menu_ == nullptr) throw CannotCreateWindowFailure(GetLastError());
+  const std::u16string title(kOptionsMenuTitle);
+  AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(options_menu_), Wide(title));
+  const auto items = OptionsMenuItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0 && items[i - 1].group != items[i].group) {
+      AppendMenuW(options_menu_, MF_SEPARATOR, 0, nullptr);
+    }
+    const std::u16string text(items[i].text);
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+    item.fType = items[i].kind == MenuItemKind::Radio ? MFT_RADIOCHECK : MFT_STRING;
+    item.wID = kFirstMenuCommand + static_cast<UINT>(items[i].id);
+    item.dwTypeData = const_cast<wchar_t*>(Wide(text));
+    InsertMenuItemW(options_menu_, GetMenuItemCount(options_menu_), TRUE, &item);
+  }
+  // The window owns its menu bar from here on, and destroys it with itself.
+  if (!SetMenu(window_, bar)) {
+    DestroyMenu(bar);
+    throw CannotCreateWindowFailure(GetLastError());
+  }
+  ShowChoices();
+}
+
+void Win32MainWindow::ShowChoices() {
+  for (const MenuItem& item : OptionsMenuItems()) {
+    if (item.kind == MenuItemKind::Dialog) continue;
+    CheckMenuItem(options_menu_, kFirstMenuCommand + static_cast<UINT>(item.id),
+                  MF_BYCOMMAND | (behaviour_.IsChecked(item.id) ? MF_CHECKED : MF_UNCHECKED));
+  }
+}
+
 void Win32MainWindow::LayOut(UINT dpi) {
   Font form_font = MakeFont(kFormFont, dpi);
   Font instructions_font = MakeFont(kInstructionsFont, dpi);
-  const auto controls = Form1Controls();
+  const auto controls = FormControls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    const RECT& bounds = controls[i].bounds;
-    SetWindowPos(controls_[i], nullptr, Scaled(bounds.left, dpi), Scaled(bounds.top, dpi),
-                 Scaled(bounds.right, dpi) - Scaled(bounds.left, dpi),
-                 Scaled(bounds.bottom, dpi) - Scaled(bounds.top, dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const ControlBounds& bounds = controls[i].bounds;
+    const int left = Scaled(bounds.left, dpi), top = Scaled(bounds.top, dpi);
+    SetWindowPos(controls_[i], nullptr, left, top, Scaled(bounds.left + bounds.width, dpi) - left,
+                 Scaled(bounds.top + bounds.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = controls[i].font == &kInstructionsFont ? instructions_font.get() : form_font.get();
     SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
@@ -136,7 +178,7 @@ void Win32MainWindow::LayOut(UINT dpi) {
 }
 
 HWND Win32MainWindow::Control(Box box) const {
-  const auto controls = Form1Controls();
+  const auto controls = FormControls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (controls[i].box == box) return controls_[i];
   }
@@ -162,6 +204,37 @@ void Win32MainWindow::ShowError(const std::u16string& caption, const std::u16str
 
 void Win32MainWindow::Close() {
   SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+std::optional<std::u16string> Win32MainWindow::AskText(const std::u16string& caption,
+                                                       const std::u16string& prompt,
+                                                       const std::u16string& current) {
+  return win32::AskText(window_, caption, prompt, current);
+}
+
+void Win32MainWindow::ShowInformation(const std::u16string& caption,
+                                      const std::u16string& message) {
+  MessageBoxW(window_, Wide(message), Wide(caption), MB_ICONINFORMATION | MB_OK);
+}
+
+void Win32MainWindow::OpenInBrowser(const std::u16string& path) {
+  // The system's program for .html files, which is the user's browser.
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(window_, L"open", Wide(path), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result <= 32) throw CannotOpenPageFailure(path);
+}
+
+void Win32MainWindow::ShowBusy(bool busy) noexcept {
+  if (busy) {
+    cursor_before_busy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  } else {
+    SetCursor(cursor_before_busy_);
+  }
+}
+
+void Win32MainWindow::KeepPainted() {
+  // Only painting: clicks and keys wait until the run is over, so nothing else starts.
+  RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Win32MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wparam,
@@ -216,6 +289,12 @@ LRESULT Win32MainWindow::HandleWindowMessage(UINT message, WPARAM wparam, LPARAM
 }
 
 void Win32MainWindow::HandleCommand(int id, int notification) {
+  const int menu_item = id - kFirstMenuCommand;
+  if (menu_item >= 0 && static_cast<std::size_t>(menu_item) < OptionsMenuItems().size()) {
+    behaviour_.MenuItemChosen(static_cast<MenuItemId>(menu_item));
+    ShowChoices();
+    return;
+  }
   switch (id) {
     case Button_Browse:
       if (notification == BN_CLICKED) behaviour_.BrowseClicked();
@@ -270,10 +349,10 @@ LRESULT Win32MainWindow::HandleControlMessage(std::size_t index, UINT message, W
                                               LPARAM lparam) {
   const HWND control = controls_[index];
   const WNDPROC own_procedure = control_procedures_[index];
-  const ControlLayout& layout = Form1Controls()[index];
+  const ControlLayout& layout = FormControls()[index];
   switch (message) {
     case WM_GETDLGCODE:
-      if (layout.id == Memo1) {
+      if (layout.kind == ControlKind::MultiLineEdit) {
         // The instructions box keeps Enter for new lines but lets Tab and Escape reach the
         // dialog manager, like every other control.
         const auto* key = reinterpret_cast<const MSG*>(lparam);

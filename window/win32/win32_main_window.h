@@ -4,10 +4,10 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gdi_font.h"
 #include "layout.h"
@@ -15,15 +15,18 @@
 
 namespace renzoku::win32 {
 
-// The program's one window drawn with the system's own controls: a path box with its
-// browse button, the "Alias" button, the instructions, and six boxes for the values that go
-// into every alias line. It translates the system's messages into MainWindow's handlers.
-// Find a control with GetDlgItem(hwnd(), ControlId).
+// The program's one window drawn with the system's own controls: the Options menu in its
+// menu bar and, in the client area below, a path box with its browse button, the "Alias"
+// button, the instructions, and six boxes for the values that go into every alias line. It
+// translates the system's messages into MainWindow's handlers. Find a control with
+// GetDlgItem(hwnd(), ControlId).
 class Win32MainWindow final : public MainWindowView {
  public:
   // Creates the window, hidden, laid out for the display's dpi. `application_title` is the
-  // caption of its message boxes. Throws renzoku::Failure when the system refuses.
-  Win32MainWindow(HINSTANCE instance, std::u16string application_title);
+  // caption of its message boxes; the menu's choices are kept in the settings file at
+  // `settings_path` (none: not kept). Throws renzoku::Failure when the system refuses.
+  Win32MainWindow(HINSTANCE instance, std::u16string application_title,
+                  std::u16string settings_path = {});
   ~Win32MainWindow() override;
   Win32MainWindow(const Win32MainWindow&) = delete;
   Win32MainWindow& operator=(const Win32MainWindow&) = delete;
@@ -38,6 +41,12 @@ class Win32MainWindow final : public MainWindowView {
   std::optional<std::u16string> ChooseConfigurationFile(const std::u16string& last_path) override;
   void ShowError(const std::u16string& caption, const std::u16string& message) override;
   void Close() override;
+  std::optional<std::u16string> AskText(const std::u16string& caption, const std::u16string& prompt,
+                                        const std::u16string& current) override;
+  void ShowInformation(const std::u16string& caption, const std::u16string& message) override;
+  void OpenInBrowser(const std::u16string& path) override;
+  void ShowBusy(bool busy) noexcept override;
+  void KeepPainted() override;
 
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -49,19 +58,26 @@ class Win32MainWindow final : public MainWindowView {
   void HandleActivation(WPARAM wparam);
   void HandleDrop(HDROP drop);
   void CreateControls(HINSTANCE instance);
+  void CreateOptionsMenu();
+  // Marks the radio and check items as the behaviour's choices stand.
+  void ShowChoices();
   // Places the controls and sets their fonts for `dpi`.
   void LayOut(UINT dpi);
   HWND Control(Box box) const;
 
   MainWindow behaviour_;
   HWND window_ = nullptr;
-  // In the order of Form1Controls(), which is the tab order.
-  std::array<HWND, 10> controls_{};
-  std::array<WNDPROC, 10> control_procedures_{};
+  // In the order of FormControls(), which is the tab order.
+  std::vector<HWND> controls_ = std::vector<HWND>(FormControls().size());
+  std::vector<WNDPROC> control_procedures_ = std::vector<WNDPROC>(FormControls().size());
   Font form_font_;
   Font instructions_font_;
   // Where the focus was when the window last lost activation; it goes back there.
   HWND focus_before_deactivation_ = nullptr;
+  // The Options menu, owned by the window's menu bar, which the window destroys.
+  HMENU options_menu_ = nullptr;
+  // The cursor before the wait cursor.
+  HCURSOR cursor_before_busy_ = nullptr;
 };
 
 }  // namespace renzoku::win32

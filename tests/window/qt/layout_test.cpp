@@ -1,9 +1,10 @@
-// The window as the user first sees it: every control's kind, place, text and tab order,
-// the fonts, and where the focus starts.
+// The window as the user first sees it: every control's kind, place, text, font and tab
+// order as the shared table (form_layout.h) declares them, and where the focus starts.
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -12,6 +13,7 @@
 #include <limits>
 
 #include "classic_look.h"
+#include "form_layout.h"
 #include "qt_main_window.h"
 #include "scripted_dialogs.h"
 #include "window_controls.h"
@@ -23,6 +25,18 @@ QString KindOf(const QWidget* control) {
   if (qobject_cast<const QPushButton*>(control)) return QStringLiteral("push button");
   if (qobject_cast<const QPlainTextEdit*>(control)) return QStringLiteral("multi-line edit");
   return QStringLiteral("other");
+}
+
+QString KindName(renzoku::ControlKind kind) {
+  switch (kind) {
+    case renzoku::ControlKind::SingleLineEdit:
+      return QStringLiteral("single-line edit");
+    case renzoku::ControlKind::PushButton:
+      return QStringLiteral("push button");
+    case renzoku::ControlKind::MultiLineEdit:
+      return QStringLiteral("multi-line edit");
+  }
+  return {};
 }
 
 QString TextOf(const QWidget* control) {
@@ -59,38 +73,28 @@ class LayoutTest : public QObject {
   // The bounds were made for the look the program draws in.
   void initTestCase() { UseClassicLook(); }
 
+  // Every control of the shared table, drawn as the table says.
   void Control_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("bounds");
-    QTest::addColumn<QString>("text");
-    const auto row = [](const char* name, const char* kind, QRect bounds, const char* text) {
-      QTest::newRow(name) << QString::fromLatin1(kind) << bounds << QString::fromUtf8(text);
-    };
-    row("Edit_filename", "single-line edit", {8, 8, 513, 21},
-        "Click on the browse button to choose a file.");
-    row("Button_Browse", "push button", {528, 8, 25, 25}, "...");
-    row("Button2", "push button", {559, 8, 92, 25}, "Alias");
-    row("Memo1", "multi-line edit", {8, 40, 545, 154},
-        "Please choose your file and click on \"Alias\".\nThis only works with VCV in hiragana.");
-    row("Start_Offset", "single-line edit", {559, 39, 92, 21}, "Start Offset");
-    row("Cutoff", "single-line edit", {559, 120, 92, 21}, "Cutoff");
-    row("Consonant", "single-line edit", {559, 93, 92, 21}, "Consonant");
-    row("Offset_increment", "single-line edit", {559, 66, 92, 21}, "Offset increment");
-    row("Overlap", "single-line edit", {559, 173, 92, 21}, "Overlap");
-    row("Preutterance", "single-line edit", {559, 146, 92, 21}, "Preutterance");
+    QTest::addColumn<int>("index");
+    const auto table = renzoku::FormControls();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      QTest::newRow(std::string(table[i].name).c_str()) << static_cast<int>(i);
+    }
   }
 
   void Control() {
-    QFETCH(QString, kind);
-    QFETCH(QRect, bounds);
-    QFETCH(QString, text);
+    QFETCH(int, index);
+    const renzoku::ControlLayout& expected = renzoku::FormControls()[index];
     ScriptedDialogs dialogs;
     QtMainWindow window(dialogs);
     const auto* control = Find(window, QTest::currentDataTag());
-    QCOMPARE(control->parentWidget(), &window);
-    QCOMPARE(KindOf(control), kind);
-    QCOMPARE(control->geometry(), bounds);
-    QCOMPARE(TextOf(control), text);
+    QCOMPARE(control->parentWidget(), window.centralWidget());
+    QCOMPARE(KindOf(control), KindName(expected.kind));
+    const renzoku::ControlBounds& bounds = expected.bounds;
+    QCOMPARE(control->geometry(), QRect(bounds.left, bounds.top, bounds.width, bounds.height));
+    QCOMPARE(TextOf(control), QStringView(expected.first_text).toString());
+    QCOMPARE(control->font().families().front(), QStringView(expected.font->face).toString());
+    QCOMPARE(control->font().pixelSize(), expected.font->pixels);
     QVERIFY(control->isVisibleTo(&window));
     if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
       QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
@@ -102,7 +106,11 @@ class LayoutTest : public QObject {
     QtMainWindow window(dialogs);
     QCOMPARE(window.windowTitle(), QStringLiteral("Form1"));
     QVERIFY(window.isWindow());
-    QCOMPARE(window.size(), QSize(659, 201));
+    QVERIFY(ShowActive(window));
+    // The form keeps its size below the menu bar; the window grows by the bar.
+    QCOMPARE(window.centralWidget()->size(), QSize(659, 201));
+    QCOMPARE(window.centralWidget()->y(), window.menuBar()->height());
+    QCOMPARE(window.size(), QSize(659, 201 + window.menuBar()->height()));
     // Sizeable: nothing pins the size.
     QVERIFY(window.minimumSize() != window.maximumSize());
     // The output list is a plain list, not a control.
@@ -114,12 +122,14 @@ class LayoutTest : public QObject {
     ScriptedDialogs dialogs;
     QtMainWindow window(dialogs);
     const QStringList families = {"MS Sans Serif", "Liberation Sans"};
-    QCOMPARE(window.font().families(), families);
-    QCOMPARE(window.font().pixelSize(), 11);
-    QVERIFY2(families.contains(QFontInfo(window.font()).family()),
-             qPrintable(QFontInfo(window.font()).family()));
-    QCOMPARE(Find(window, "Start_Offset")->font(), window.font());
-    QCOMPARE(Find(window, "Button2")->font(), window.font());
+    const QFont form = window.centralWidget()->font();
+    QCOMPARE(form.families(), families);
+    QCOMPARE(form.pixelSize(), 11);
+    QVERIFY2(families.contains(QFontInfo(form).family()), qPrintable(QFontInfo(form).family()));
+    QCOMPARE(Find(window, "Start_Offset")->font(), form);
+    QCOMPARE(Find(window, "Button2")->font(), form);
+    // The menu bar keeps the desktop's font.
+    QVERIFY(window.menuBar()->font() != form);
   }
 
   // Each box's initial text is its label: cut short, it would no longer say what the box is.
@@ -163,15 +173,17 @@ class LayoutTest : public QObject {
     QCOMPARE(path->selectedText(), path->text());
   }
 
-  // Tab and Shift+Tab visit every control once, in this order, and come round again.
+  // Tab and Shift+Tab visit every control once, in the table's order, and come round again.
   void TabOrder_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("visited");
-    const QStringList order = {
-        "Button_Browse", "Button2",          "Memo1",   "Start_Offset", "Cutoff",
-        "Consonant",     "Offset_increment", "Overlap", "Preutterance", "Edit_filename"};
+    QStringList order;
+    for (const renzoku::ControlLayout& control : renzoku::FormControls()) {
+      order.append(QString::fromLatin1(control.name.data(), control.name.size()));
+    }
+    order.append(order.takeFirst());
     QStringList backwards(order.rbegin() + 1, order.rend());
-    backwards.append(QStringLiteral("Edit_filename"));
+    backwards.append(order.back());
     QTest::newRow("Tab") << Qt::KeyboardModifiers() << order;
     QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << backwards;
   }

@@ -2,9 +2,11 @@
 // "Alias".
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
+#include "child_process.h"
 #include "qt_main_window.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
@@ -16,12 +18,27 @@ using renzoku::test::ReadBytes;
 using renzoku::test::TempDir;
 using renzoku::test::WriteBytes;
 
+namespace {
+
+// The focus starts in the path box with its text selected, so typing replaces it; Tab
+// then walks through the parameter boxes, each emptied as the focus enters it.
+void TypeTheExample(QtMainWindow& window) {
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("oto.ini"));
+  // Past "...", "Alias" and the instructions, then the boxes in tab order.
+  const char* const typed[] = {nullptr, nullptr, nullptr, "100", "-300", "80", "250", "40", "120"};
+  for (const char* text : typed) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (text != nullptr) QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+  }
+  QCOMPARE(Find<QLineEdit>(window, "Preutterance")->text(), QStringLiteral("120"));
+}
+
+}  // namespace
+
 class RunTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The focus starts in the path box with its text selected, so typing replaces it; Tab
-  // then walks through the parameter boxes, each emptied as the focus enters it.
   void TypedRun() {
     TempDir bank;
     WriteBytes(bank / "oto.ini", renzoku::test::kExampleConfiguration);
@@ -30,18 +47,60 @@ class RunTest : public QObject {
     ScriptedDialogs dialogs;
     QtMainWindow window(dialogs);
     QVERIFY(ShowActive(window));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("oto.ini"));
-    // Past "...", "Alias" and the instructions, then the boxes in tab order.
-    const char* const typed[] = {nullptr, nullptr, nullptr, "100", "-300",
-                                 "80",    "250",   "40",    "120"};
-    for (const char* text : typed) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      if (text != nullptr) QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
-    }
-    QCOMPARE(Find<QLineEdit>(window, "Preutterance")->text(), QStringLiteral("120"));
+    TypeTheExample(window);
     QTest::mouseClick(Find<QPushButton>(window, "Button2"), Qt::LeftButton);
     QVERIFY(dialogs.messages.empty());
+    QVERIFY(dialogs.informations.empty());
+    QVERIFY(dialogs.opened.empty());
     QCOMPARE(ReadBytes(bank / "oto.iniedit"), renzoku::test::kExampleResult);
+  }
+
+  // Every option chosen from the menu with the keyboard: the window writes what renzoku-cli
+  // writes with the same options, tells what it heard as the command prints it, and opens
+  // the review page.
+  void TypedRunWithTheOptionsOfTheCommandLine() {
+    const std::string configuration = renzoku::test::Cp932Lines({"_あかあか.wav=,,,,,"});
+    TempDir bank, by_command;
+    for (const TempDir* dir : {&bank, &by_command}) {
+      WriteBytes(*dir / "oto.ini", configuration);
+      WriteBytes(*dir / "tableroma.txt", renzoku::test::kExampleTable);
+    }
+    CurrentDirectory inside(bank.path());
+    ScriptedDialogs dialogs;
+    dialogs.next_texts = {QStringLiteral("A3"), QStringLiteral("R")};
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    QMenu* menu = Find<QMenu>(window, "Options");
+    // Vowel and kana, numbered repeats, suffix, ending, listening, review page.
+    for (const Qt::Key key : {Qt::Key_K, Qt::Key_N, Qt::Key_S, Qt::Key_E, Qt::Key_T, Qt::Key_W}) {
+      QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+      QTRY_VERIFY(menu->isVisible());
+      QTest::keyClick(menu, key);
+      QTRY_VERIFY(!menu->isVisible());
+    }
+    // The focus is back in the path box, which keeps its text: select it to type over it.
+    QCOMPARE(QApplication::focusWidget(), Find(window, "Edit_filename"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    TypeTheExample(window);
+    QTest::mouseClick(Find<QPushButton>(window, "Button2"), Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), 0u);
+
+    std::vector<std::string> args = renzoku::test::kExampleArguments;
+    for (const char* option : {"--alias-style=vowel-kana", "--duplicates=number", "--suffix=A3",
+                               "--ending=R", "--listen", "--review", "oto.ini"}) {
+      args.push_back(option);
+    }
+    const auto command = renzoku::test::RunProcess(RENZOKU_CLI, args, by_command.path());
+    QCOMPARE(command.exit_code, 0);
+    const std::string written = ReadBytes(bank / "oto.iniedit");
+    QCOMPARE(written, ReadBytes(by_command / "oto.iniedit"));
+    QVERIFY(written.find("A3") != std::string::npos);
+    QCOMPARE(dialogs.informations.size(), 1u);
+    QCOMPARE(dialogs.informations[0].text.toStdString(),
+             command.out.substr(0, command.out.size() - 1).substr(std::string("oto.ini: ").size()) +
+                 ".");
+    QCOMPARE(dialogs.opened,
+             QStringList{QString::fromStdU16String((bank / "oto.iniedit.html").u16string())});
   }
 };
 

@@ -1,12 +1,15 @@
-// The toolkit's file dialog as the window opens it: where it starts, what it lists, and
-// what it gives back.
+// The toolkit's dialogs as the window opens them: the file dialog (where it starts, what it
+// lists, what it gives back), the text dialog of the Options menu and the information box.
 
 #include "system_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +94,62 @@ class SystemDialogsTest : public QObject {
       QVERIFY(result.has_value());
       QCOMPARE(*result, Path(folder, chosen.toLatin1().constData()));
     }
+  }
+
+  // The text dialog starts with the current text selected, so typing replaces it; Enter
+  // gives what the box holds and Escape gives nothing.
+  void AskText_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("OK") << false;
+    QTest::newRow("cancel") << true;
+  }
+
+  void AskText() {
+    QFETCH(bool, cancel);
+    QString title, label, shown;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      title = dialog->windowTitle();
+      label = dialog->labelText();
+      auto* box = dialog->findChild<QLineEdit*>();
+      QVERIFY(box != nullptr);
+      shown = box->selectedText();
+      QTest::keyClicks(box, QStringLiteral("C4"));
+      QTest::keyClick(box, cancel ? Qt::Key_Escape : Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    SystemDialogs dialogs;
+    const std::optional<QString> result = dialogs.AskText(
+        nullptr, QStringLiteral("Pitch suffix"), QStringLiteral("Appended:"), QStringLiteral("A3"));
+    QCOMPARE(title, QStringLiteral("Pitch suffix"));
+    QCOMPARE(label, QStringLiteral("Appended:"));
+    QCOMPARE(shown, QStringLiteral("A3"));
+    if (cancel) {
+      QVERIFY(!result.has_value());
+    } else {
+      QCOMPARE(result, std::optional<QString>(QStringLiteral("C4")));
+    }
+  }
+
+  // What was heard is shown with the information icon, as plain text.
+  void ShowInformation() {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      icon = box->icon();
+      format = box->textFormat();
+      text = box->text();
+      box->accept();
+    });
+    SystemDialogs dialogs;
+    dialogs.ShowInformation(nullptr, QStringLiteral("Renzoku"), QStringLiteral("<b>3 aliases</b>"));
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, QStringLiteral("<b>3 aliases</b>"));
   }
 };
 

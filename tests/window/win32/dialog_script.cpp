@@ -73,8 +73,9 @@ void DialogScript::Look() {
 }
 
 MessageBoxContents ReadMessageBox(HWND dialog) {
-  MessageBoxContents contents{WindowText(dialog), {}, false, {}};
+  MessageBoxContents contents{WindowText(dialog), {}, false, false, {}};
   const HICON error_icon = LoadIconW(nullptr, IDI_ERROR);
+  const HICON information_icon = LoadIconW(nullptr, IDI_INFORMATION);
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(child)) continue;
@@ -83,8 +84,9 @@ MessageBoxContents ReadMessageBox(HWND dialog) {
     if (kind == L"Button") {
       contents.buttons.push_back(WindowText(child));
     } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
-      contents.error_icon =
-          reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == error_icon;
+      const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+      contents.error_icon = icon == error_icon;
+      contents.information_icon = icon == information_icon;
     } else if (kind == L"Static") {
       contents.text += WindowText(child);
     }

@@ -40,6 +40,7 @@ struct MessageBoxContents {
   std::u16string caption;
   std::u16string text;
   bool error_icon = false;
+  bool information_icon = false;
   std::vector<std::u16string> buttons;
 };
 MessageBoxContents ReadMessageBox(HWND dialog);

@@ -63,6 +63,12 @@ void PressShiftTab() {
   Send(Key(VK_SHIFT, 0, KEYEVENTF_KEYUP));
 }
 
+void PressWithAlt(WORD virtual_key) {
+  Send(Key(VK_MENU, 0, 0));
+  PressKey(virtual_key);
+  Send(Key(VK_MENU, 0, KEYEVENTF_KEYUP));
+}
+
 void Type(std::u16string_view text) {
   for (const char16_t unit : text) {
     Send(Key(0, unit, KEYEVENTF_UNICODE));

@@ -20,6 +20,8 @@ bool PumpUntil(HWND dialog_window, const std::function<bool()>& done,
 
 void PressKey(WORD virtual_key);
 void PressShiftTab();
+// A key with Alt held, as a menu's mnemonic is typed.
+void PressWithAlt(WORD virtual_key);
 // Types text as characters, whatever the keyboard layout.
 void Type(std::u16string_view text);
 // Moves the pointer to a point of the screen; PumpUntil sees it arrive.

@@ -1,10 +1,13 @@
-// The window as drawn by the system: its controls' kinds, bounds, texts, fonts and tab order,
-// at 96 dpi and after a change of dpi.
+// The window as drawn by the system: its controls' kinds, bounds, texts, fonts and tab order
+// as the shared table (form_layout.h) declares them, at 96 dpi and after a change of dpi.
+
+#include "layout.h"
 
 #include <array>
 #include <string>
 
 #include "dpi.h"
+#include "form_layout.h"
 #include "shown_window.h"
 
 namespace renzoku::test {
@@ -12,60 +15,33 @@ namespace {
 
 using namespace win32;
 
-struct ExpectedControl {
-  const char* name;
-  ControlId id;
-  const wchar_t* kind;
-  RECT bounds;  // left, top, right, bottom at 96 dpi
-  std::u16string text;
-  const wchar_t* font;
-  LONG font_height;
+// The controls' IDs, by their layout names, in tab order.
+const std::pair<const char*, ControlId> kIds[] = {
+    {"Edit_filename", Edit_filename},
+    {"Button_Browse", Button_Browse},
+    {"Button2", Button2},
+    {"Memo1", Memo1},
+    {"Start_Offset", Start_Offset},
+    {"Cutoff", Cutoff},
+    {"Consonant", Consonant},
+    {"Offset_increment", Offset_increment},
+    {"Overlap", Overlap},
+    {"Preutterance", Preutterance},
 };
 
-// Tab order. The six boxes stand top to bottom as Start Offset, Offset increment, Consonant,
-// Cutoff, Preutterance, Overlap.
-const std::array<ExpectedControl, 10> kControls{{
-    {"Edit_filename",
-     Edit_filename,
-     L"Edit",
-     {8, 8, 521, 29},
-     u"Click on the browse button to choose a file.",
-     L"MS Sans Serif",
-     -11},
-    {"Button_Browse", Button_Browse, L"Button", {528, 8, 553, 33}, u"...", L"MS Sans Serif", -11},
-    {"Button2", Button2, L"Button", {559, 8, 651, 33}, u"Alias", L"MS Sans Serif", -11},
-    {"Memo1",
-     Memo1,
-     L"Edit",
-     {8, 40, 553, 194},
-     u"Please choose your file and click on \"Alias\".\r\nThis only works with VCV in hiragana.",
-     L"ＭＳ Ｐ明朝",
-     -13},
-    {"Start_Offset",
-     Start_Offset,
-     L"Edit",
-     {559, 39, 651, 60},
-     u"Start Offset",
-     L"MS Sans Serif",
-     -11},
-    {"Cutoff", Cutoff, L"Edit", {559, 120, 651, 141}, u"Cutoff", L"MS Sans Serif", -11},
-    {"Consonant", Consonant, L"Edit", {559, 93, 651, 114}, u"Consonant", L"MS Sans Serif", -11},
-    {"Offset_increment",
-     Offset_increment,
-     L"Edit",
-     {559, 66, 651, 87},
-     u"Offset increment",
-     L"MS Sans Serif",
-     -11},
-    {"Overlap", Overlap, L"Edit", {559, 173, 651, 194}, u"Overlap", L"MS Sans Serif", -11},
-    {"Preutterance",
-     Preutterance,
-     L"Edit",
-     {559, 146, 651, 167},
-     u"Preutterance",
-     L"MS Sans Serif",
-     -11},
-}};
+const wchar_t* ClassOf(ControlKind kind) {
+  return kind == ControlKind::PushButton ? L"Button" : L"Edit";
+}
+
+// A text with its lines ended as a Win32 edit box ends them.
+std::u16string WithCrLf(std::u16string_view text) {
+  std::u16string result;
+  for (const char16_t c : text) {
+    if (c == u'\n') result += u'\r';
+    result += c;
+  }
+  return result;
+}
 
 LOGFONTW FontOf(HWND control) {
   LOGFONTW font{};
@@ -82,34 +58,42 @@ void ExpectBounds(const RECT& actual, const RECT& expected) {
 
 using Win32Layout = ShownWindow;
 
-TEST_F(Win32Layout, TheControlsStandAsDesignedAt96Dpi) {
+// Every control of the shared table (form_layout.h), drawn as the table says.
+TEST_F(Win32Layout, TheControlsStandAsTheSharedTableSaysAt96Dpi) {
   ASSERT_EQ(DpiOf(main()), 96u) << "the test's display must be at 96 dpi";
-  for (const ExpectedControl& expected : kControls) {
-    SCOPED_TRACE(expected.name);
-    const HWND control = Item(expected.id);
+  const auto table = FormControls();
+  ASSERT_EQ(table.size(), std::size(kIds));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const ControlLayout& expected = table[i];
+    SCOPED_TRACE(kIds[i].first);
+    EXPECT_EQ(expected.name, kIds[i].first);
+    EXPECT_EQ(IdOf(i), kIds[i].second);
+    const HWND control = Item(kIds[i].second);
     ASSERT_NE(control, nullptr);
     wchar_t kind[32] = L"";
     GetClassNameW(control, kind, 32);
-    EXPECT_EQ(CompareStringOrdinal(kind, -1, expected.kind, -1, TRUE), CSTR_EQUAL);
-    ExpectBounds(BoundsInParent(control), expected.bounds);
-    EXPECT_EQ(WindowText(control), expected.text);
+    EXPECT_EQ(CompareStringOrdinal(kind, -1, ClassOf(expected.kind), -1, TRUE), CSTR_EQUAL);
+    const ControlBounds& b = expected.bounds;
+    ExpectBounds(BoundsInParent(control), {b.left, b.top, b.left + b.width, b.top + b.height});
+    EXPECT_EQ(WindowText(control), WithCrLf(expected.first_text));
     const LOGFONTW font = FontOf(control);
-    EXPECT_STREQ(font.lfFaceName, expected.font);
-    EXPECT_EQ(font.lfHeight, expected.font_height);
-    if (std::wstring(expected.kind) == L"Edit") {
+    EXPECT_EQ(std::u16string(font.lfFaceName, font.lfFaceName + wcslen(font.lfFaceName)),
+              expected.font->face);
+    EXPECT_EQ(font.lfHeight, -expected.font->pixels);
+    if (expected.kind != ControlKind::PushButton) {
       // No limit beyond the system's own (30,000 characters by default).
       EXPECT_GT(SendMessageW(control, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFF0);
     }
   }
 }
 
+// Tab visits every control once, in the table's order, and comes round again.
 TEST_F(Win32Layout, TabVisitsTheControlsInTheirOrder) {
   HWND control = Item(Edit_filename);
-  for (std::size_t i = 1; i <= kControls.size(); ++i) {
-    const ExpectedControl& expected = kControls[i % kControls.size()];
-    SCOPED_TRACE(expected.name);
+  for (std::size_t i = 1; i <= std::size(kIds); ++i) {
+    SCOPED_TRACE(kIds[i % std::size(kIds)].first);
     control = GetNextDlgTabItem(main(), control, FALSE);
-    EXPECT_EQ(control, Item(expected.id));
+    EXPECT_EQ(control, Item(kIds[i % std::size(kIds)].second));
   }
 }
 
