@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "messages.h"
+#include "option_words.h"
 #include "replacement_file.h"
 #include "review/html_text.h"
 #include "review/recording_picture.h"
@@ -81,30 +82,9 @@ pre{margin:6px 0 0;font-size:12px;background:#f7f7f9;padding:4px 6px;overflow-x:
 </style>
 )";
 
-std::u16string_view StyleName(AliasStyle style) {
-  // The names renzoku-cli's --alias-style takes.
-  switch (style) {
-    case AliasStyle::KanaRomaji:
-      return u"kana-romaji";
-    case AliasStyle::VowelKana:
-      return u"vowel-kana";
-    case AliasStyle::VowelRomaji:
-      return u"vowel-romaji";
-  }
-  return u"";
-}
-
-std::u16string_view DuplicatesName(Duplicates duplicates) {
-  // The names renzoku-cli's --duplicates takes.
-  switch (duplicates) {
-    case Duplicates::Keep:
-      return u"keep";
-    case Duplicates::Drop:
-      return u"drop";
-    case Duplicates::Number:
-      return u"number";
-  }
-  return u"";
+// An option's word as renzoku-cli and the settings file spell it (ASCII).
+std::u16string Word(std::string_view word) {
+  return std::u16string(word.begin(), word.end());
 }
 
 void AppendCount(std::string& page, std::size_t count) {
@@ -217,9 +197,11 @@ void ReviewPage::AppendHeader(std::string& page,
   const auto or_nothing = [](const std::u16string& text) {
     return text.empty() ? kReviewNothing : std::u16string_view(text);
   };
-  AppendRow(page, kReviewAliasStyleLabel, StyleName(options_.naming.style));
+  AppendRow(page, kReviewAliasStyleLabel,
+            Word(WordOfValue(AliasStyleWords(), options_.naming.style)));
   AppendRow(page, kReviewSuffixLabel, or_nothing(options_.naming.suffix));
-  AppendRow(page, kReviewRepeatsLabel, DuplicatesName(options_.naming.duplicates));
+  AppendRow(page, kReviewRepeatsLabel,
+            Word(WordOfValue(DuplicatesWords(), options_.naming.duplicates)));
   AppendRow(page, kReviewEndingLabel, or_nothing(options_.naming.ending));
   AppendRow(page, kReviewListeningLabel,
             options_.listen ? kReviewListeningOn : kReviewListeningOff);
