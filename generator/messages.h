@@ -136,6 +136,7 @@ inline constexpr std::u16string_view kReviewOthersHeading = u"The other recordin
 inline constexpr std::u16string_view kReviewNoSyllable =
     u"The name spells no syllable of the table: no alias was made";
 inline constexpr std::u16string_view kReviewUnclear = u"not heard clearly";
+inline constexpr std::u16string_view kReviewUnclearFirst = u"Not heard clearly";
 inline constexpr std::u16string_view kReviewUnheard = u"not heard";
 inline constexpr std::u16string_view kReviewEndingNotJudged = u"ending, not judged";
 

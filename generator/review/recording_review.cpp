@@ -98,8 +98,10 @@ std::u16string DoubtText(const RecordingReview& recording) {
     }
   }
   if (!unclear.empty()) {
+    // After the count it opens a sentence of its own.
+    const bool first = std::u16string_view(separator) == u". ";
     text += separator;
-    text += kReviewUnclear;
+    text += first ? kReviewUnclearFirst : kReviewUnclear;
     text += u": ";
     text += unclear;
   }

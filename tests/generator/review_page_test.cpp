@@ -212,12 +212,13 @@ TEST(ReviewPage, SaysWhyEachRecordingIsDoubtful) {
   const std::string page =
       PageOf({NotHeard(u"m", Audio::Missing, u"Recording not found"),
               NotHeard(u"u", Audio::Unreadable, u"Not a WAVE file"), NoSyllable(u"_br1.wav"),
-              Heard(u"h", {48, 0, kUnclear, -35.4, -30.04})});
+              Heard(u"h", {48, 0, kUnclear, -35.4, -30.04}), Heard(u"v", {0, kUnclear})});
   EXPECT_EQ(AllMatches(page, R"(<li><a[^>]*>[^<]*</a> <span class="why">([^<]*)</span>)"),
             (std::vector<std::string>{
                 "Recording not found", "Cannot read the recording: Not a WAVE file",
                 "4 of 5 aliases doubtful. - a heard 48 ms late; - a heard 35.4 ms early; - a heard "
                 "30.1 ms early; not heard clearly: - a",
+                "1 of 2 aliases doubtful. Not heard clearly: - a",
                 "The name spells no syllable of the table: no alias was made"}));
 }
 
