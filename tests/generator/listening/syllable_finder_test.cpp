@@ -63,6 +63,8 @@ std::vector<FinderCase> Cases() {
   quiet.gain_db = -30.0;
   test::Singing noisy;
   noisy.noise_snr_db = 20.0;
+  test::Singing clipped;  // sung 20 dB too hot: every vowel flattened at full scale
+  clipped.gain_db = 20.0;
   return {
       {"plosives", plosives, plain, kBeatMs, 20.0},
       {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
@@ -92,6 +94,9 @@ std::vector<FinderCase> Cases() {
       {"noise 20 dB below the voice", plosives, noisy, kBeatMs, 20.0},
       {"fricatives in noise", LineOf(SyllableKind::Fricative), noisy, kBeatMs, 25.0},
       {"nasals in noise", LineOf(SyllableKind::Nasal), noisy, kBeatMs, 25.0},
+      {"clipped", plosives, clipped, kBeatMs, 20.0},
+      {"fricatives clipped", LineOf(SyllableKind::Fricative), clipped, kBeatMs, 25.0},
+      {"nasals clipped", LineOf(SyllableKind::Nasal), clipped, kBeatMs, 25.0},
   };
 }
 
