@@ -125,14 +125,7 @@ TEST_F(Win32MenuRun, ChoicesFromTheKeyboardMakeTheRunOfTheCommandLine) {
   const std::u16string path = (bank_ / "oto.ini").u16string();
   TypeInto(Edit_filename, path);
   EXPECT_EQ(TextOf(Edit_filename), path);
-  for (const ControlId id : {Button_Browse, Button2, Memo1}) TabTo(id);
-  const std::pair<ControlId, std::u16string> values[] = {
-      {Start_Offset, u"100"},     {Cutoff, u"-300"}, {Consonant, u"80"},
-      {Offset_increment, u"250"}, {Overlap, u"40"},  {Preutterance, u"120"}};
-  for (const auto& [id, value] : values) {
-    TabTo(id);
-    TypeInto(id, value);
-  }
+  TabThroughAndTypeTheExampleValues();
   MessageBoxContents heard;
   DialogScript summary({[&](HWND dialog) {
     heard = ReadMessageBox(dialog);

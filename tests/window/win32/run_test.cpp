@@ -34,14 +34,7 @@ TEST_F(Win32Run, TypedValuesAndAClickOnAliasWriteTheResult) {
   // The path box starts with its text selected: typing replaces it.
   TypeInto(Edit_filename, ConfigPath());
   EXPECT_EQ(TextOf(Edit_filename), ConfigPath());
-  for (const ControlId id : {Button_Browse, Button2, Memo1}) TabTo(id);
-  const std::pair<ControlId, std::u16string> values[] = {
-      {Start_Offset, u"100"},     {Cutoff, u"-300"}, {Consonant, u"80"},
-      {Offset_increment, u"250"}, {Overlap, u"40"},  {Preutterance, u"120"}};
-  for (const auto& [id, value] : values) {
-    TabTo(id);
-    TypeInto(id, value);
-  }
+  TabThroughAndTypeTheExampleValues();
   DialogScript no_message_box({});
   Click(Item(Button2));
   ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(bank_ / "oto.iniedit"); }));

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "application_title.h"
 #include "control_ids.h"
@@ -57,6 +59,19 @@ class ShownWindow : public testing::Test {
   void TypeInto(win32::ControlId id, std::u16string_view text) {
     Type(text);
     ASSERT_TRUE(PumpUntil([&] { return TextOf(id).ends_with(text); }));
+  }
+  // From the path box, tabs through the form and types the worked example's six values,
+  // each box in its tab order.
+  void TabThroughAndTypeTheExampleValues() {
+    using enum win32::ControlId;
+    for (const win32::ControlId id : {Button_Browse, Button2, Memo1}) TabTo(id);
+    const std::pair<win32::ControlId, std::u16string> values[] = {
+        {Start_Offset, u"100"},     {Cutoff, u"-300"}, {Consonant, u"80"},
+        {Offset_increment, u"250"}, {Overlap, u"40"},  {Preutterance, u"120"}};
+    for (const auto& [id, value] : values) {
+      TabTo(id);
+      TypeInto(id, value);
+    }
   }
 
   std::unique_ptr<win32::Win32MainWindow> window_;
