@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "alias_run.h"
+#include "aliases/syllable_table.h"
 #include "listening/recording_listener.h"
 #include "listening/syllable_finder.h"
 #include "listening/syllable_kind.h"
-#include "platform.h"
-#include "syllable_table.h"
-#include "text_input.h"
+#include "platform/platform.h"
+#include "run/alias_run.h"
+#include "text/text_input.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ void PrintRow(const char* name, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = "/work/shared/data/banks/dorodoro-vcv";
+  std::string folder = std::string(RENZOKU_BANKS) + "/dorodoro-vcv";
   std::string start_offset = "1000";
   std::string increment = "500";
   std::size_t worst = 0;

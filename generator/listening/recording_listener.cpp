@@ -1,11 +1,11 @@
-#include "recording_listener.h"
+#include "listening/recording_listener.h"
 
 #include <new>
 
 #include "failure.h"
+#include "listening/wave_reader.h"
 #include "messages.h"
-#include "platform.h"
-#include "wave_reader.h"
+#include "platform/platform.h"
 
 namespace renzoku {
 

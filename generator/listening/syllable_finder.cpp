@@ -1,12 +1,12 @@
-#include "syllable_finder.h"
+#include "listening/syllable_finder.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "onset_candidates.h"
-#include "sound_features.h"
-#include "tempo_follower.h"
+#include "listening/onset_candidates.h"
+#include "listening/sound_features.h"
+#include "listening/tempo_follower.h"
 
 namespace renzoku {
 namespace {

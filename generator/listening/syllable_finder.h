@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "recording.h"
-#include "syllable_kind.h"
+#include "listening/recording.h"
+#include "listening/syllable_kind.h"
 
 namespace renzoku {
 

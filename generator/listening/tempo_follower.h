@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "onset_candidates.h"
+#include "listening/onset_candidates.h"
 
 namespace renzoku {
 
