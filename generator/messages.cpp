@@ -122,6 +122,17 @@ std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std:
   return text;
 }
 
+std::u16string RunProgressText(bool listening, std::size_t done, std::size_t total) {
+  return (listening ? u"Listening: " : u"Setting up: ") + Ascii(std::to_string(done)) + u" of " +
+         Ascii(std::to_string(total)) + (total == 1 ? u" recording" : u" recordings");
+}
+
+std::u16string RunStoppedText(std::size_t done, std::size_t total) {
+  return u"Stopped after " + Ascii(std::to_string(done)) + u" of " + Ascii(std::to_string(total)) +
+         (total == 1 ? u" recording" : u" recordings") +
+         u". Nothing was written: an earlier result is as it was.";
+}
+
 Failure ConversionFailure(int code) {
   return Failure(u"Text conversion error " + Ascii(std::to_string(code)));
 }

@@ -192,6 +192,14 @@ inline constexpr std::u16string_view kEndingPrompt =
 inline constexpr std::u16string_view kOkCaption = u"OK";
 inline constexpr std::u16string_view kCancelCaption = u"Cancel";
 
+// The message area during a long run, after it and when it is stopped. "Listening: 120 of
+// 221 recordings" while renzoku listens, "Setting up: 120 of 221 recordings" otherwise.
+std::u16string RunProgressText(bool listening, std::size_t done, std::size_t total);
+inline constexpr std::u16string_view kRunStopping =
+    u"Stopping after this recording... (nothing will be written)";
+// "Stopped after 120 of 221 recordings. Nothing was written: an earlier result is as it was."
+std::u16string RunStoppedText(std::size_t done, std::size_t total);
+
 // "Cannot open "PATH" in the browser": the system found no program to show the review page.
 Failure CannotOpenPageFailure(std::u16string_view path);
 

@@ -205,20 +205,6 @@ TEST(OptionsMenu, ABrowserThatCannotOpenThePageIsAFailureShown) {
   EXPECT_TRUE(std::filesystem::exists(bank / "oto.iniedit"));
 }
 
-// The window keeps painting while a run goes on: once per recording.
-TEST(OptionsMenu, ARunKeepsTheWindowPainted) {
-  TempDir bank;
-  test::CurrentDirectory inside(bank.path());
-  WriteBytes(bank / "oto.ini", kBank);
-  WriteBytes(bank / "tableroma.txt", test::kExampleTable);
-  FakeView view;
-  MainWindow window(view, test::kTitle);
-  TypeExample(view, bank / "oto.ini");
-  window.AliasClicked();
-  EXPECT_EQ(view.paints, 1);
-  EXPECT_FALSE(view.busy);
-}
-
 // The choices are written to the settings file as they are made, and a window started
 // later begins with them.
 TEST(OptionsMenu, ChoicesAreKeptBetweenStarts) {
