@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "qt_main_window.h"
 #include "scripted_dialogs.h"
+#include "slow_bank.h"
 #include "test_files.h"
 #include "window_controls.h"
 #include "worked_example.h"
@@ -35,20 +36,6 @@ void TypeTheExample(QtMainWindow& window) {
     if (text != nullptr) QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
   }
   QCOMPARE(Find<QLineEdit>(window, "Preutterance")->text(), QStringLiteral("120"));
-}
-
-// A bank that takes a minute or so to listen to: one recording of the fixtures named by
-// 3000 lines, with a result of an earlier run beside it.
-void WriteSlowBank(const std::filesystem::path& bank) {
-  const char* const recording = "_かんかかきかくか.wav";
-  std::filesystem::copy_file(std::filesystem::path(RENZOKU_FIXTURES) / "dorodoro" / recording,
-                             bank / recording);
-  std::filesystem::copy_file(RENZOKU_TABLE, bank / "tableroma.txt");
-  std::string lines;
-  for (int i = 0; i < 3000; ++i)
-    lines += renzoku::test::Cp932(std::string(recording) + "=,,,,,\r\n");
-  WriteBytes(bank / "oto.ini", lines);
-  WriteBytes(bank / "oto.iniedit", "an earlier result\r\n");
 }
 
 // Listening on, the path and the example's values typed, and "Alias" clicked.
@@ -147,7 +134,7 @@ class RunTest : public QObject {
   // and Escape stops it: the earlier result stays, and the message area says so.
   void TheWindowAnswersDuringALongRunAndEscapeStopsIt() {
     TempDir bank;
-    WriteSlowBank(bank.path());
+    renzoku::test::WriteSlowBank(bank.path());
     CurrentDirectory inside(bank.path());
     ScriptedDialogs dialogs;
     QtMainWindow window(dialogs);
@@ -170,10 +157,10 @@ class RunTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!window.behaviour().running(), 10000);
     QVERIFY(window.isVisible());
     QVERIFY(message_area->toPlainText().startsWith(QStringLiteral("Stopped after ")));
-    QCOMPARE(ReadBytes(bank / "oto.iniedit"), std::string("an earlier result\r\n"));
-    QCOMPARE(renzoku::test::FileNames(bank.path()),
-             (std::vector<std::string>{"_かんかかきかくか.wav", "oto.ini", "oto.iniedit",
-                                       "tableroma.txt"}));
+    QCOMPARE(ReadBytes(bank / "oto.iniedit"), renzoku::test::kEarlierResult);
+    QCOMPARE(
+        renzoku::test::FileNames(bank.path()),
+        (std::vector<std::string>{"_あかあか.wav", "oto.ini", "oto.iniedit", "tableroma.txt"}));
     QVERIFY(dialogs.messages.empty());
     QVERIFY(dialogs.informations.empty());
   }
@@ -181,7 +168,7 @@ class RunTest : public QObject {
   // Closing the window during a run stops the run first; the window goes once it has.
   void ClosingDuringALongRunStopsItFirst() {
     TempDir bank;
-    WriteSlowBank(bank.path());
+    renzoku::test::WriteSlowBank(bank.path());
     CurrentDirectory inside(bank.path());
     ScriptedDialogs dialogs;
     QtMainWindow window(dialogs);
@@ -192,7 +179,7 @@ class RunTest : public QObject {
     QVERIFY(window.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     QVERIFY(!window.behaviour().running());
-    QCOMPARE(ReadBytes(bank / "oto.iniedit"), std::string("an earlier result\r\n"));
+    QCOMPARE(ReadBytes(bank / "oto.iniedit"), renzoku::test::kEarlierResult);
   }
 };
 
