@@ -59,14 +59,16 @@ constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
 )";
 
+// Latin letters in the usual sans-serif, kana in a Japanese font of each system (Windows,
+// macOS, then Linux): a browser without a default one would draw the aliases as boxes.
 constexpr std::string_view kStyle = R"(<style>
-body{font:14px/1.4 "Yu Gothic UI",Meiryo,"Hiragino Sans","Hiragino Kaku Gothic ProN","Noto Sans CJK JP","IPAexGothic","IPAGothic",sans-serif;color:#222;margin:0;background:#f4f5f7}
+body{font:14px/1.4 "Segoe UI",Arial,"Liberation Sans","Yu Gothic UI",Meiryo,"Hiragino Sans","Hiragino Kaku Gothic ProN","Noto Sans CJK JP","IPAexGothic","IPAPGothic",sans-serif;color:#222;margin:0;background:#f4f5f7}
 header,main{padding:12px 20px}
 header{background:#fff;border-bottom:1px solid #ccd}
 h1{font-size:20px;margin:0 0 2px}
 h2{font-size:16px;margin:18px 0 6px}
 h3{font-size:15px;margin:0 0 4px;font-weight:normal}
-.path,.typed td,pre{font-family:Consolas,"MS Gothic",Menlo,"Osaka-Mono","Noto Sans Mono CJK JP","IPAGothic",monospace}
+.path,.typed td,pre{font-family:Consolas,Menlo,"DejaVu Sans Mono","Liberation Mono","MS Gothic","Osaka-Mono","Noto Sans Mono CJK JP","IPAGothic",monospace}
 .path{margin:0 0 10px;word-break:break-all}
 .facts{display:flex;flex-wrap:wrap;gap:10px 28px;align-items:flex-start}
 table{border-collapse:collapse}

@@ -38,10 +38,10 @@ LINES = [
 ]
 KA_ALIASES = ["- か", "a ん", "n か", "a か", "a き", "i か", "a く", "u か"]
 # Fonts that draw kana, as the page names them; scripts/install-deps installs IPAGothic.
-KANA_FONTS = ("IPAGothic", "IPAゴシック", "IPAexGothic", "Noto Sans CJK JP", "Yu Gothic UI",
+KANA_FONTS = ("IPAPGothic", "IPA Pゴシック", "IPAexGothic", "Noto Sans CJK JP", "Yu Gothic UI",
               "Meiryo", "Hiragino Sans")
 # Chromium's own fallback would hide a page that names no font with kana: the test's
-# browser must use one the page names.
+# browser must draw the kana in one the page names.
 WATCH_POLICY = """window.__violations = [];
 document.addEventListener("securitypolicyviolation", function (e) {
   window.__violations.push(e.violatedDirective + " " + e.blockedURI);
