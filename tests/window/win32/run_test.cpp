@@ -139,9 +139,10 @@ TEST_F(Win32LongRun, TheWindowAnswersAndEscapeStopsTheRun) {
 
 // Closing the window during the run stops the run, then the window goes.
 TEST_F(Win32LongRun, ClosingStopsTheRunFirst) {
-  PostMessageW(main(), WM_CLOSE, 0, 0);
-  PumpUntil([] { return false; }, 100ms);
+  // As the close box sends it: the window stays until the run has stopped.
+  SendMessageW(main(), WM_CLOSE, 0, 0);
   ASSERT_NE(main(), nullptr);
+  EXPECT_TRUE(window_->behaviour().running());
   ASSERT_TRUE(PumpUntil([&] { return main() == nullptr; }, 10s));
   EXPECT_EQ(ReadBytes(dir_ / "oto.iniedit"), kEarlierResult);
 }
