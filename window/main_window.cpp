@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <exception>
-#include <new>
 #include <utility>
 
 #include "failure.h"
