@@ -11,8 +11,9 @@ namespace renzoku {
 
 // The review page of one run: a self-contained HTML file (UTF-8, one script of its own,
 // nothing fetched but the recordings beside it, which it plays) with a picture of every
-// recording the run set up and its aliases, the doubtful recordings first. It keeps a small picture of each recording as the run
-// observes it, so its memory does not hold any recording's samples.
+// recording the run set up and its aliases, the doubtful recordings first. It keeps a small
+// picture of each recording as the run observes it, so its memory does not hold any
+// recording's samples.
 class ReviewPage final : public RecordingObserver {
  public:
   ReviewPage(std::u16string configuration_path, AliasParameters parameters, RunOptions options);
