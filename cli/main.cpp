@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
       "Sets up the unconfigured lines of UTAU oto files: every line holding\n"
       "\".wav=,,,,,\" becomes one alias line per syllable of its file name that the\n"
       "syllable table recognises; every other line is copied. The result is written\n"
-      "to the file's path with \"edit\" appended; the file itself is never changed.",
+      "to the file's path with \"edit\" appended; the file itself is never changed.\n"
+      "A name may spell its syllables in kana (_あかさ.wav) or in romaji joined by _ or -\n"
+      "(a_ka_sa.wav): the table read the other way, with romaji-choices.txt beside it\n"
+      "saying which kana a romaji means where several share it (wo=を).",
       "renzoku-cli"};
   app.footer(kFooter);
   Arguments args;
