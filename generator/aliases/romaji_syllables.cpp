@@ -55,8 +55,31 @@ RomajiSyllables::RomajiSyllables(const SyllableTable& table,
   for (const auto& [romaji, entry] : best) by_romaji_.try_emplace(std::u16string(romaji), *entry);
 }
 
+std::u16string HepburnSpelling(std::u16string_view romaji) {
+  if (romaji == u"hu") return u"fu";
+  if (romaji.size() != 3 || romaji[1] != u'y' ||
+      std::u16string_view(u"aueo").find(romaji[2]) == std::u16string_view::npos) {
+    return {};
+  }
+  switch (romaji[0]) {
+    case u's':
+      return u"sh" + std::u16string(1, romaji[2]);
+    case u't':
+      return u"ch" + std::u16string(1, romaji[2]);
+    case u'z':
+    case u'j':
+      return u"j" + std::u16string(1, romaji[2]);
+    default:
+      return {};
+  }
+}
+
 const SyllableTable::Entry* RomajiSyllables::Find(std::u16string_view romaji) const {
-  const auto found = by_romaji_.find(std::u16string(romaji));
+  auto found = by_romaji_.find(std::u16string(romaji));
+  if (found == by_romaji_.end()) {
+    const std::u16string hepburn = HepburnSpelling(romaji);
+    if (!hepburn.empty()) found = by_romaji_.find(hepburn);
+  }
   return found == by_romaji_.end() ? nullptr : &found->second;
 }
 

@@ -23,7 +23,8 @@ class RomajiSyllables {
   RomajiSyllables(const SyllableTable& table, std::span<const std::u16string> choices);
 
   // The syllable a romaji token names: key the kana, value the romaji; nullptr for a token
-  // no table line gives and no choice names.
+  // no table line gives and no choice names. A token the table spells otherwise in its
+  // romaji (hu for fu, sya for sha, zyo or jyo for jo) is read as the table's spelling.
   const SyllableTable::Entry* Find(std::u16string_view romaji) const;
 
  private:
@@ -35,5 +36,11 @@ class RomajiSyllables {
 // sings as another (じ before ぢ, うぉ before を: を sings as お), hiragana before katakana
 // (ヴぃ before ヴィ), and fewer kana before more (わ before うぁ).
 bool IsPreferredSpelling(std::u16string_view a, std::u16string_view b);
+
+// The Hepburn spelling of a romaji spelt the other ways Japanese is written in Latin
+// letters: hu is fu, sy and ty before a vowel are sh and ch, zy and jy are j. Empty for a
+// romaji with no other spelling. Si, ti, tu, zi, di and du are not among them: the table
+// gives them syllables of their own (すぃ, てぃ, とぅ, ...).
+std::u16string HepburnSpelling(std::u16string_view romaji);
 
 }  // namespace renzoku

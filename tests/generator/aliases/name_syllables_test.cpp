@@ -17,9 +17,10 @@ namespace {
 // from the top won: ぢ above じ, ぁ above あ, を above うぉ, ゎ and うぁ above わ, ヴィ above
 // ヴぃ.
 const std::vector<std::u16string> kTable{
-    u"うぁ=wa", u"うぉ=wo", u"てぃ=ti", u"とぅ=tu", u"すぃ=si", u"ヴィ=vi", u"ヴぃ=vi",
-    u"ぢ=ji",   u"じ=ji",   u"ぁ=a",    u"あ=a",    u"を=wo",   u"ゎ=wa",   u"わ=wa",
-    u"か=ka",   u"き=ki",   u"く=ku",   u"け=ke",   u"さ=sa",   u"ん=n",    u"い=i"};
+    u"うぁ=wa", u"うぉ=wo",  u"てぃ=ti",  u"とぅ=tu", u"すぃ=si", u"ヴィ=vi", u"ヴぃ=vi",
+    u"ぢ=ji",   u"じ=ji",    u"ぁ=a",     u"あ=a",    u"を=wo",   u"ゎ=wa",   u"わ=wa",
+    u"か=ka",   u"き=ki",    u"く=ku",    u"け=ke",   u"さ=sa",   u"ん=n",    u"い=i",
+    u"ふ=fu",   u"しゃ=sha", u"ちょ=cho", u"じゅ=ju", u"じぇ=je"};
 
 SyllableTable Table(const std::vector<std::u16string>& lines = kTable) {
   SyllableTable table;
@@ -78,6 +79,12 @@ const NameCase kNames[] = {
     {"AmbiguousWoIsTheWSound", u"wo", {{u"うぉ=wo"}, {}}},
     {"AmbiguousWaIsTheOneKana", u"wa", {{u"わ=wa"}, {}}},
     {"AmbiguousViIsHiraganaAfterVu", u"vi", {{u"ヴぃ=vi"}, {}}},
+    // Other ways of spelling romaji, where the table has a syllable of that sound; the
+    // table's own romaji wins (ti is てぃ, not ち).
+    {"OtherSpellings",
+     u"hu_sya_tyo_zyu_jye_ti",
+     {{u"ふ=fu", u"しゃ=sha", u"ちょ=cho", u"じゅ=ju", u"じぇ=je", u"てぃ=ti"}, {}}},
+    {"OtherSpellingWithoutASyllable", u"tyu_ka", {{u"tyu=tyu", u"か=ka"}, {u"tyu"}}},
     // A syllable no line gives keeps its romaji; consonants alone keep their beat.
     {"UnknownSyllableKeepsItsRomaji",
      u"la_ka_lo",
