@@ -77,7 +77,9 @@ class RomajiBank : public testing::Test {
         "--table=" + platform::ToUtf8(fs::path(RENZOKU_SHIPPED_TABLE).u16string()),
         "--dry-run"};
     args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back(platform::ToUtf8((kBank / "oto.ini").u16string()));
+    // A relative name: on Windows an argument starting with "/" reads as an option.
+    fs::copy_file(kBank / "oto.ini", dir / "oto.ini", fs::copy_options::overwrite_existing);
+    args.push_back("oto.ini");
     return test::RunProcess(RENZOKU_CLI, args, dir.path());
   }
   test::TempDir dir;
