@@ -221,6 +221,9 @@ void MainWindow::MenuItemChosen(MenuItemId id) {
       case MenuItemId::Ending:
         if (!AskText(kEndingCaption, kEndingPrompt, chosen.naming.ending)) return;
         break;
+      case MenuItemId::SoundAlike:
+        chosen.naming.sound_alike = !chosen.naming.sound_alike;
+        break;
       case MenuItemId::Listen:
         chosen.listen = !chosen.listen;
         break;
@@ -249,6 +252,8 @@ bool MainWindow::IsChecked(MenuItemId id) const {
       return options_.naming.duplicates == Duplicates::Drop;
     case MenuItemId::NumberRepeats:
       return options_.naming.duplicates == Duplicates::Number;
+    case MenuItemId::SoundAlike:
+      return options_.naming.sound_alike;
     case MenuItemId::Listen:
       return options_.listen;
     case MenuItemId::Review:

@@ -38,6 +38,8 @@ struct RecordingReport {
   const Recording* recording = nullptr;
   // Every alias the name gave, in order; one left out as a repeat is not here.
   std::vector<Alias> aliases;
+  // The tokens of a romaji name that the table does not know, as the name spells them.
+  std::vector<std::u16string> unknown_tokens;
 };
 
 class RecordingObserver {

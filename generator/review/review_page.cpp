@@ -272,6 +272,8 @@ void ReviewPage::AppendHeader(std::string& page,
   AppendRow(page, kReviewRepeatsLabel,
             Word(WordOfValue(DuplicatesWords(), options_.naming.duplicates)));
   AppendRow(page, kReviewEndingLabel, or_nothing(options_.naming.ending));
+  AppendRow(page, kReviewSoundAlikeLabel,
+            options_.naming.sound_alike ? kReviewSoundAlikeOn : kReviewNothing);
   AppendRow(page, kReviewListeningLabel,
             options_.listen ? kReviewListeningOn : kReviewListeningOff);
   page += "</table><table class=\"count\">";
