@@ -6,7 +6,6 @@
 #include <map>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "aliases/option_words.h"
@@ -243,17 +242,12 @@ int main(int argc, char** argv) {
                                 u"\n");
       }
       if (!summary.unknown_tokens.empty()) {
-        std::vector<std::u16string> tokens;
-        std::unordered_set<std::u16string> seen;
-        for (const auto& name : summary.unknown_tokens) {
-          for (const auto& token : name.tokens) {
-            if (seen.insert(token).second) tokens.push_back(token);
-          }
-        }
-        renzoku::cli::Write(summary_stream,
-                            FromUtf8(configuration) + u": " +
-                                renzoku::UnknownTokensText(summary.unknown_tokens.size(), tokens) +
-                                u"\n");
+        renzoku::cli::Write(
+            summary_stream,
+            FromUtf8(configuration) + u": " +
+                renzoku::UnknownTokensText(summary.unknown_tokens.size(),
+                                           renzoku::DistinctTokens(summary.unknown_tokens)) +
+                u"\n");
       }
     } catch (...) {
       const std::u16string file = batch ? FromUtf8(configuration) + u": " : u"";

@@ -163,13 +163,21 @@ void MainWindow::EndRun(RunEnd& end) {
     return;
   }
   Handle([&] {
+    // What renzoku-cli prints after a file: what was heard, and the names it could not read
+    // whole. A run with neither shows no box, as it always did.
+    std::u16string information;
     if (run->options.listen) {
       const ListeningSummary& heard = end.summary.listening;
-      view_.ShowInformation(application_title_,
-                            WithFullStop(ListeningSummaryText(
-                                heard.aliases, heard.heard, heard.unclear, heard.recordings_missing,
-                                heard.recordings_unreadable)));
+      information =
+          WithFullStop(ListeningSummaryText(heard.aliases, heard.heard, heard.unclear,
+                                            heard.recordings_missing, heard.recordings_unreadable));
     }
+    if (!end.summary.unknown_tokens.empty()) {
+      if (!information.empty()) information += u"\n";
+      information += WithFullStop(UnknownTokensText(end.summary.unknown_tokens.size(),
+                                                    DistinctTokens(end.summary.unknown_tokens)));
+    }
+    if (!information.empty()) view_.ShowInformation(application_title_, information);
     if (run->options.review) view_.OpenInBrowser(platform::AbsolutePath(ReviewPath(run->path)));
   });
 }

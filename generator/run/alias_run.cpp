@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <optional>
+#include <unordered_set>
 
 #include "aliases/integer_text.h"
 #include "aliases/sound_alike.h"
@@ -371,6 +372,17 @@ RunSummary RunAliasGeneration(const std::u16string& configuration_path,
                        progress, [&] { writer.Commit(); });
   });
   return summary;
+}
+
+std::vector<std::u16string> DistinctTokens(const std::vector<UnknownTokens>& names) {
+  std::vector<std::u16string> tokens;
+  std::unordered_set<std::u16string> seen;
+  for (const UnknownTokens& name : names) {
+    for (const std::u16string& token : name.tokens) {
+      if (seen.insert(token).second) tokens.push_back(token);
+    }
+  }
+  return tokens;
 }
 
 }  // namespace renzoku

@@ -46,6 +46,9 @@ struct UnknownTokens {
   bool operator==(const UnknownTokens&) const = default;
 };
 
+// Each token of `names` once, in the order first met: what a summary line lists.
+std::vector<std::u16string> DistinctTokens(const std::vector<UnknownTokens>& names);
+
 // What a run reads beside the configuration when it scans the first name: the table, and
 // the maker's choices of kana for romaji names (RomajiSyllables), none when there are none.
 struct SyllableFiles {
