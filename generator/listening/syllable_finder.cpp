@@ -89,7 +89,8 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
                             ? RefineOnset(features, kinds[i], expected[i].frication, followed[i].ms)
                             : followed[i].ms;
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
-    heard.push_back({note, consonant, followed[i].heard && followed[i].strength >= kClear});
+    const bool clear = followed[i].heard && followed[i].strength >= kClear;
+    heard.push_back({note, consonant, clear, !clear});
   }
   return heard;
 }

@@ -25,6 +25,11 @@ struct HeardSyllable {
   double note_start_ms;       // the vowel onset, where the note starts
   double consonant_start_ms;  // where its consonant starts (the note start when it has none)
   bool clear;
+  // Not sure enough of its place to trust it unheard: the review lists it, the report and
+  // the summary count it.
+  bool doubtful = false;
+  // How sure the finder is of the place, 0 to 1; doubtful below kDoubtfulBelow.
+  double confidence = 1.0;
 };
 
 // Finds each expected syllable in the recording, in order, following the singer's tempo
