@@ -6,6 +6,7 @@
 
 #include "onset_candidates.h"
 #include "sound_features.h"
+#include "sung_span.h"
 #include "tempo_follower.h"
 
 namespace renzoku {
@@ -65,9 +66,20 @@ double ConsonantStart(const SoundFeatures& features, double onset_ms) {
 std::vector<HeardSyllable> FindSyllables(const Recording& recording,
                                          std::span<const ExpectedSyllable> expected,
                                          double beat_ms) {
-  std::vector<HeardSyllable> heard;
-  if (expected.empty()) return heard;
+  return HearRecording(recording, expected, beat_ms).syllables;
+}
+
+HeardRecording HearRecording(const Recording& recording, std::span<const ExpectedSyllable> expected,
+                             double beat_ms) {
+  HeardRecording result;
+  std::vector<HeardSyllable>& heard = result.syllables;
+  if (expected.empty()) return result;
   const SoundFeatures features = ComputeFeatures(recording);
+  const std::optional<SungSpan> span = FindSungSpan(features);
+  if (span) {
+    result.sung_from_ms = span->from_ms;
+    result.last_vowel_end_ms = span->until_ms;
+  }
   std::array<std::optional<std::vector<OnsetCandidate>>, kKinds> by_kind;
   std::vector<std::vector<OnsetCandidate>> candidates;
   std::vector<double> grid;
@@ -79,10 +91,10 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
     candidates.push_back(*found);
     grid.push_back(expected[i].grid_ms);
   }
-  const std::vector<FollowedSyllable> followed = FollowTempo(candidates, grid, beat_ms);
+  const std::vector<FollowedSyllable> followed = FollowTempo(candidates, grid, beat_ms, span);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (i >= followed.size()) {
-      heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false});
+      heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false, true});
       continue;
     }
     const double note = followed[i].heard
@@ -92,7 +104,7 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
     const bool clear = followed[i].heard && followed[i].strength >= kClear;
     heard.push_back({note, consonant, clear, !clear});
   }
-  return heard;
+  return result;
 }
 
 }  // namespace renzoku

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,10 +33,21 @@ struct HeardSyllable {
   double confidence = 1.0;
 };
 
+// What was heard in one recording: each expected syllable, and the span of its singing.
+struct HeardRecording {
+  std::vector<HeardSyllable> syllables;
+  std::optional<double> sung_from_ms;       // the first sustained voicing after silence
+  std::optional<double> last_vowel_end_ms;  // where the last vowel fades
+};
+
 // Finds each expected syllable in the recording, in order, following the singer's tempo
 // from `beat_ms` (one syllable a beat). Gives one HeardSyllable per expected one.
 std::vector<HeardSyllable> FindSyllables(const Recording& recording,
                                          std::span<const ExpectedSyllable> expected,
                                          double beat_ms);
+
+// The same, with the span of the singing.
+HeardRecording HearRecording(const Recording& recording, std::span<const ExpectedSyllable> expected,
+                             double beat_ms);
 
 }  // namespace renzoku

@@ -28,6 +28,15 @@ constexpr double kSkip = 2.5;
 constexpr double kFaintest = 0.15;
 // A sure candidate costs nothing, a doubtful one up to this.
 constexpr double kDoubt = 2.0;
+// How long the last vowel is held, in beats, from its note start to where it fades: the
+// median on both development banks (0.93 and 0.96; 80% of recordings within 0.8 to 1.1).
+constexpr double kHeldBeats = 0.95;
+// Around a frame set by the singing, a syllable is looked for this far (in beats) from it.
+constexpr double kAnchoredReachBeats = 0.4;
+// The beat the span gives is believed only this near the typed one; beyond, the span
+// itself is doubtful (a voiced noise after the last vowel).
+constexpr double kFewestHinted = 0.5;
+constexpr double kMostHinted = 2.0;
 // The longest jump over syllables without a candidate.
 constexpr std::size_t kLongestJump = 3;
 
@@ -47,12 +56,12 @@ double OffBeatCost(double gap_ms, std::size_t beats, double beat_ms) {
 
 std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>> candidates,
                                      std::span<const double> grid_ms, double beat_ms,
-                                     double shift_ms) {
+                                     double shift_ms, double reach_beats) {
   const std::size_t n = grid_ms.size();
   std::vector<std::vector<Node>> nodes(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double centre = grid_ms[i] + shift_ms;
-    const double reach = (kReachBeats + kReachGrowthBeats * static_cast<double>(i)) * beat_ms;
+    const double reach = (reach_beats + kReachGrowthBeats * static_cast<double>(i)) * beat_ms;
     for (const OnsetCandidate& c : candidates[i]) {
       if (std::abs(c.ms - centre) > reach || c.strength < kFaintest) continue;
       nodes[i].push_back({c.ms, kDoubt * (1.0 - c.strength), c.strength});
@@ -145,17 +154,33 @@ double HeardBeat(const std::vector<FollowedSyllable>& followed, double beat_ms) 
 }  // namespace
 
 std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandidate>> candidates,
-                                          std::span<const double> grid_ms, double beat_ms) {
+                                          std::span<const double> grid_ms, double beat_ms,
+                                          const std::optional<SungSpan>& span) {
   if (grid_ms.empty() || !(beat_ms > 0)) return {};
-  // Once on the typed tempo, then again on the singer's own, starting where the first pass
+  std::vector<double> grid(grid_ms.begin(), grid_ms.end());
+  double reach_beats = kReachBeats;
+  if (span) {
+    const auto n = static_cast<double>(grid.size());
+    double beat = beat_ms;
+    if (grid.size() > 1) {
+      const double spanned = (span->until_ms - span->from_ms) / (n - 1.0 + kHeldBeats);
+      if (spanned > kFewestHinted * beat_ms && spanned < kMostHinted * beat_ms) beat = spanned;
+    }
+    beat_ms = beat;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+      grid[i] = span->from_ms + static_cast<double>(i) * beat;
+    }
+    reach_beats = kAnchoredReachBeats;
+  }
+  // Once on the frame, then again on the singer's own beat, starting where the first pass
   // heard the first syllable.
-  std::vector<FollowedSyllable> first = Follow(candidates, grid_ms, beat_ms, 0.0);
+  std::vector<FollowedSyllable> first = Follow(candidates, grid, beat_ms, 0.0, reach_beats);
   const double beat = HeardBeat(first, beat_ms);
   std::vector<double> regrid(grid_ms.size());
   for (std::size_t i = 0; i < grid_ms.size(); ++i) {
     regrid[i] = first[0].ms + static_cast<double>(i) * beat;
   }
-  return Follow(candidates, regrid, beat, 0.0);
+  return Follow(candidates, regrid, beat, 0.0, kReachBeats);
 }
 
 }  // namespace renzoku
