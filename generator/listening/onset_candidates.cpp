@@ -206,7 +206,11 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
   if (f == earliest || f + 1 >= n) return ms;
   double crossing = features.TimeMs(static_cast<std::size_t>(f));
   const float step = track[f + 1] - track[f];
-  if (step > 0.0f) crossing += features.hop_ms * (threshold - track[f]) / step;
+  // Where the start frame was itself below the threshold the next one may be too: the
+  // crossing then stays between the two frames, never beyond.
+  if (step > 0.0f) {
+    crossing += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
+  }
   return crossing;
 }
 
