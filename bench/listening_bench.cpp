@@ -4,14 +4,16 @@
 // banks together; passes or fails nothing. See README.md here.
 //
 //   listening_bench [--bank=FOLDER:START_OFFSET:INCREMENT]... [--worst=N] [--half=odd|even]
-//                   [--write=FOLDER] [--plain]
+//                   [--write=FOLDER] [--plain] [--evidence=CSV]
 //
 // Without --bank it runs the development banks with the values a maker would type (each
 // bank's own tempo, the start offset 80 ms late). --worst lists the N note starts furthest
 // from the maker's; --write writes each bank's result as FOLDER/BANK.ini (UTF-8), for
 // tools/score-aliases. --half scores only every other recording (by sorted name, the first
 // being odd), so that a change tuned on one half can be checked on the other. --plain runs
-// without listening: every alias on the grid.
+// without listening: every alias on the grid. --evidence writes, for each of the maker's
+// note starts paired with one heard, what the doubtful marks are judged from and how far
+// off it is, for bench/fit-doubtful.
 
 #include <sys/resource.h>
 
@@ -71,6 +73,7 @@ struct Generated {
   bool doubtful;
   bool clear;
   bool ending;
+  renzoku::PlaceEvidence evidence;
 };
 
 class Collector final : public renzoku::RecordingObserver {
@@ -132,7 +135,8 @@ void Collector::Observe(const renzoku::RecordingReport& report) {
     const double written = static_cast<double>(alias.offset) + kPreutterance;
     mine.push_back({PlainName(renzoku::platform::ToUtf8(alias.alias)), alias.kind,
                     alias.grid_note_start_ms, written, alias.heard && alias.heard->doubtful,
-                    alias.heard && alias.heard->clear, alias.ending});
+                    alias.heard && alias.heard->clear, alias.ending,
+                    alias.heard ? alias.heard->evidence : renzoku::PlaceEvidence{}});
   }
 }
 
@@ -192,6 +196,8 @@ struct Scored {
   bool clear = true;
   std::string recording, alias;
   double maker_ms = 0.0, note_ms = 0.0;
+  bool odd = false;
+  renzoku::PlaceEvidence evidence;
 };
 
 struct Row {
@@ -372,6 +378,7 @@ BankResult RunBank(const Bank& bank, const std::string& half, const std::string&
       s.recording = name;
       s.alias = point.name;
       s.maker_ms = point.ms;
+      s.odd = odd;
       const Generated* best = nullptr;
       for (const Generated& g : mine) {
         if (g.name != point.name || g.ending != ending) continue;
@@ -391,6 +398,7 @@ BankResult RunBank(const Bank& bank, const std::string& half, const std::string&
         s.doubtful = best->doubtful;
         s.clear = best->clear;
         s.note_ms = best->note_ms;
+        s.evidence = best->evidence;
       }
       result.scored.push_back(s);
     }
@@ -430,6 +438,7 @@ int main(int argc, char** argv) {
   std::size_t worst = 0;
   std::string write_folder;
   std::string half;
+  std::string evidence_path;
   bool listen = true;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
@@ -449,6 +458,8 @@ int main(int argc, char** argv) {
       write_folder = arg.substr(8);
     } else if (arg.rfind("--worst=", 0) == 0) {
       worst = std::stoul(arg.substr(8));
+    } else if (arg.rfind("--evidence=", 0) == 0) {
+      evidence_path = arg.substr(11);
     } else if (arg == "--plain") {
       listen = false;
     } else if (arg.rfind("--half=", 0) == 0) {
@@ -473,6 +484,19 @@ int main(int argc, char** argv) {
     if (result.written == 0) continue;
     ++written_banks;
     all.insert(all.end(), result.scored.begin(), result.scored.end());
+    if (!evidence_path.empty()) {
+      std::ofstream out(evidence_path, written_banks == 1 ? std::ios::trunc : std::ios::app);
+      if (written_banks == 1)
+        out << "bank,half,kind,candidate,strength,rival,off_beat,change_db,move_ms,"
+               "moved_ms,off_ms\n";
+      for (const Scored& s : result.scored) {
+        if (s.missing || s.kind == kKinds) continue;
+        out << BankName(bank.folder) << ',' << (s.odd ? "odd" : "even") << ',' << KindLabel(s.kind)
+            << ',' << s.evidence.candidate << ',' << s.evidence.strength << ',' << s.evidence.rival
+            << ',' << s.evidence.off_beat << ',' << s.evidence.change_db << ','
+            << s.evidence.move_ms << ',' << s.evidence.moved_ms << ',' << s.unbiased << '\n';
+      }
+    }
   }
   if (written_banks > 1) {
     std::printf("\n## all banks together (each bank's bias removed)\n\n");

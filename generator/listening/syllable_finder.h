@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "place_confidence.h"
 #include "recording.h"
 #include "syllable_kind.h"
 
@@ -30,7 +31,8 @@ struct HeardSyllable {
   // the summary count it.
   bool doubtful = false;
   // How sure the finder is of the place, 0 to 1; doubtful below kDoubtfulBelow.
-  double confidence = 1.0;
+  double confidence = 0.0;
+  PlaceEvidence evidence = {};
 };
 
 // What was heard in one recording: each expected syllable, and the span of its singing.
