@@ -23,6 +23,7 @@ constexpr double kClear = 0.3;
 // same move) within 0.35 beat of it, where a neighbour's syllable would begin.
 constexpr double kRivalFarMs = 20.0;
 constexpr double kRivalBeats = 0.35;
+constexpr double kNearRivalMs = 80.0;
 // Strengths are counted against this at least, so that a faint candidate's rivals are
 // not made huge.
 constexpr double kFaintest = 0.15;
@@ -143,9 +144,12 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     evidence.strength = place.heard ? place.strength : 0.0;
     for (const OnsetCandidate& other : candidates[i]) {
       const double away = std::abs(other.ms - place.ms);
+      const double against = other.strength / std::max(evidence.strength, kFaintest);
       if (away > kRivalFarMs && away < kRivalBeats * beat) {
-        evidence.rival =
-            std::max(evidence.rival, other.strength / std::max(evidence.strength, kFaintest));
+        evidence.rival = std::max(evidence.rival, against);
+      }
+      if (away > kRivalFarMs && away <= kNearRivalMs) {
+        evidence.near_rival = std::max(evidence.near_rival, against);
       }
     }
     for (const std::size_t j : {i - 1, i + 1}) {
