@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "alias_run.h"
+#include "aliases/syllable_table.h"
 #include "listening/recording_listener.h"
 #include "listening/syllable_finder.h"
 #include "listening/syllable_kind.h"
-#include "platform.h"
-#include "syllable_table.h"
-#include "text_input.h"
+#include "platform/platform.h"
+#include "run/alias_run.h"
+#include "text/text_input.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ struct Bank {
 // puts the first note start 80 ms after the median of the maker's first note starts, with
 // the preutterance 250.
 std::vector<Bank> DevelopmentBanks() {
-  const std::string root = "/work/shared/data/banks/";
+  const std::string root = std::string(RENZOKU_BANKS) + "/";
   return {{root + "dorodoro-vcv", "1150", "500"},
           {root + "tsukiyama-tomo-a3", "330", "340"},
           {root + "milk-a3", "40", "490"}};

@@ -3,9 +3,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "line_reader.h"
-#include "platform.h"
-#include "syllable_table.h"
+#include "aliases/syllable_table.h"
+#include "platform/platform.h"
+#include "text/line_reader.h"
 
 namespace renzoku::bench {
 

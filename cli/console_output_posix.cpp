@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console_output.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace renzoku::cli {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "alias_run.h"
+#include "aliases/option_words.h"
 #include "console_output.h"
 #include "messages.h"
-#include "option_words.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "run/alias_run.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "failure.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace renzoku {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace renzoku {
 namespace {

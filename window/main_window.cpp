@@ -3,11 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "alias_run.h"
 #include "failure.h"
 #include "form_layout.h"
 #include "messages.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "run/alias_run.h"
 #include "settings_file.h"
 
 namespace renzoku {

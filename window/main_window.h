@@ -35,9 +35,9 @@
 #include <string>
 #include <string_view>
 
-#include "alias_run.h"
 #include "options_menu.h"
-#include "output_list.h"
+#include "run/alias_run.h"
+#include "text/output_list.h"
 
 namespace renzoku {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <system_error>
 
-#include "option_words.h"
-#include "platform.h"
-#include "replacement_file.h"
+#include "aliases/option_words.h"
+#include "platform/platform.h"
+#include "platform/replacement_file.h"
 
 namespace renzoku {
 namespace {

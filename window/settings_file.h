@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "alias_run.h"
+#include "run/alias_run.h"
 
 namespace renzoku {
 

@@ -1,4 +1,4 @@
-#include "onset_candidates.h"
+#include "listening/onset_candidates.h"
 
 #include <algorithm>
 #include <cmath>

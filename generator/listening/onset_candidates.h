@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "sound_features.h"
-#include "syllable_kind.h"
+#include "listening/sound_features.h"
+#include "listening/syllable_kind.h"
 
 namespace renzoku {
 

@@ -1,4 +1,4 @@
-#include "place_confidence.h"
+#include "listening/place_confidence.h"
 
 #include <algorithm>
 #include <cmath>

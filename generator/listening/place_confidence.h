@@ -1,6 +1,6 @@
 #pragma once
 
-#include "syllable_kind.h"
+#include "listening/syllable_kind.h"
 
 namespace renzoku {
 

@@ -1,12 +1,12 @@
-#include "recording_listener.h"
+#include "listening/recording_listener.h"
 
 #include <new>
 #include <utility>
 
 #include "failure.h"
+#include "listening/wave_reader.h"
 #include "messages.h"
-#include "platform.h"
-#include "wave_reader.h"
+#include "platform/platform.h"
 
 namespace renzoku {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "recording.h"
-#include "recording_report.h"
-#include "syllable_finder.h"
-#include "syllable_locator.h"
+#include "listening/recording.h"
+#include "listening/recording_report.h"
+#include "listening/syllable_finder.h"
+#include "listening/syllable_locator.h"
 
 namespace renzoku {
 

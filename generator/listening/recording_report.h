@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "recording.h"
-#include "syllable_finder.h"
+#include "listening/recording.h"
+#include "listening/syllable_finder.h"
 
 namespace renzoku {
 

@@ -1,4 +1,4 @@
-#include "sound_features.h"
+#include "listening/sound_features.h"
 
 #include <algorithm>
 #include <array>

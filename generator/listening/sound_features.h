@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "recording.h"
+#include "listening/recording.h"
 
 namespace renzoku {
 

@@ -1,4 +1,4 @@
-#include "sung_span.h"
+#include "listening/sung_span.h"
 
 #include <algorithm>
 #include <vector>

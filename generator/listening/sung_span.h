@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "sound_features.h"
+#include "listening/sound_features.h"
 
 namespace renzoku {
 

@@ -1,14 +1,14 @@
-#include "syllable_finder.h"
+#include "listening/syllable_finder.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 
-#include "onset_candidates.h"
-#include "sound_features.h"
-#include "sung_span.h"
-#include "tempo_follower.h"
+#include "listening/onset_candidates.h"
+#include "listening/sound_features.h"
+#include "listening/sung_span.h"
+#include "listening/tempo_follower.h"
 
 namespace renzoku {
 namespace {

@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "place_confidence.h"
-#include "recording.h"
-#include "syllable_kind.h"
+#include "listening/place_confidence.h"
+#include "listening/recording.h"
+#include "listening/syllable_kind.h"
 
 namespace renzoku {
 

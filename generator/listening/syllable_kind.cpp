@@ -1,4 +1,4 @@
-#include "syllable_kind.h"
+#include "listening/syllable_kind.h"
 
 namespace renzoku {
 namespace {

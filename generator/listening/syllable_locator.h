@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "recording_report.h"
-#include "syllable_finder.h"
+#include "listening/recording_report.h"
+#include "listening/syllable_finder.h"
 
 namespace renzoku {
 

@@ -1,4 +1,4 @@
-#include "tempo_follower.h"
+#include "listening/tempo_follower.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "onset_candidates.h"
-#include "sung_span.h"
+#include "listening/onset_candidates.h"
+#include "listening/sung_span.h"
 
 namespace renzoku {
 

@@ -1,4 +1,4 @@
-#include "wave_reader.h"
+#include "listening/wave_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +12,7 @@
 
 #include "failure.h"
 #include "messages.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace renzoku {
 namespace {

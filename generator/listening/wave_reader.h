@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "byte_source.h"
-#include "recording.h"
+#include "listening/recording.h"
+#include "platform/byte_source.h"
 
 namespace renzoku {
 

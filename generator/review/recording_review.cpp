@@ -3,7 +3,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "integer_text.h"
+#include "aliases/integer_text.h"
 #include "messages.h"
 #include "review/picture_geometry.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "alias_run.h"
+#include "aliases/run_settings.h"
 #include "listening/recording_report.h"
 #include "review/waveform_envelope.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "aliases/option_words.h"
 #include "messages.h"
-#include "option_words.h"
-#include "replacement_file.h"
+#include "platform/replacement_file.h"
 #include "review/html_text.h"
 #include "review/recording_picture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "alias_run.h"
+#include "aliases/run_settings.h"
 #include "listening/recording_report.h"
 #include "review/recording_review.h"
 

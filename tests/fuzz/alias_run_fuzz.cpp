@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "alias_run.h"
-#include "byte_source.h"
+#include "aliases/syllable_table.h"
 #include "failure.h"
-#include "line_reader.h"
-#include "platform.h"
-#include "syllable_table.h"
-#include "text_encoding.h"
+#include "platform/byte_source.h"
+#include "platform/platform.h"
+#include "run/alias_run.h"
+#include "text/line_reader.h"
+#include "text/text_encoding.h"
 
 namespace {
 

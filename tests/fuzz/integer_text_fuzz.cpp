@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "aliases/integer_text.h"
 #include "failure.h"
-#include "integer_text.h"
 #include "messages.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::u16string text =

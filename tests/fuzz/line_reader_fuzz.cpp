@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_source.h"
-#include "line_reader.h"
-#include "platform.h"
+#include "platform/byte_source.h"
+#include "platform/platform.h"
+#include "text/line_reader.h"
 
 namespace {
 

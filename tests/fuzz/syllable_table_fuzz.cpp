@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "byte_source.h"
-#include "line_reader.h"
-#include "platform.h"
-#include "syllable_table.h"
+#include "aliases/syllable_table.h"
+#include "platform/byte_source.h"
+#include "platform/platform.h"
+#include "text/line_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "byte_source.h"
-#include "text_encoding.h"
+#include "platform/byte_source.h"
+#include "text/text_encoding.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_source.h"
 #include "failure.h"
 #include "listening/wave_reader.h"
 #include "pipe_source.h"
+#include "platform/byte_source.h"
 #include "wave_writer.h"
 
 namespace {

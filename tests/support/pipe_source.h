@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "byte_source.h"
+#include "platform/byte_source.h"
 
 namespace renzoku::test {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "child_process.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "test_files.h"
 
 namespace renzoku::test {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "alias_run.h"
 #include "failure.h"
+#include "run/alias_run.h"
 #include "worked_example.h"
 
 namespace renzoku::test {

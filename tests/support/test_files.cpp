@@ -6,7 +6,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace renzoku::test {
 

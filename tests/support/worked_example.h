@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "alias_run.h"
+#include "run/alias_run.h"
 
 namespace renzoku::test {
 

@@ -9,7 +9,7 @@
 #include "fake_view.h"
 #include "main_window.h"
 #include "messages.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "settings_file.h"
 #include "test_files.h"
 #include "worked_example.h"

@@ -11,7 +11,7 @@
 #include "listening/syllable_finder.h"
 #include "listening/syllable_kind.h"
 #include "listening/wave_reader.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace renzoku {
 namespace {

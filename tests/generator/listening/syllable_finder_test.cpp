@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "listening/wave_reader.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "synthetic_voice.h"
 
 namespace renzoku {

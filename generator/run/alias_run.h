@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aliases/alias_naming.h"
+#include "aliases/run_settings.h"
+#include "aliases/syllable_table.h"
+#include "listening/recording_report.h"
+#include "listening/syllable_locator.h"
+#include "text/line_reader.h"
+#include "text/line_sink.h"
+#include "text/output_list.h"
+#include "text/text_encoding.h"
+
+namespace renzoku {
+
+// A line of a sample not yet set up holds this marker: file name, "=", and six empty fields.
+inline constexpr std::u16string_view kUnconfiguredMarker = u".wav=,,,,,";
+
+// The table name looked up in the current directory.
+inline constexpr std::u16string_view kDefaultTableName = u"tableroma.txt";
+
+// What listening found in one configuration file; all zero when the run did not listen.
+struct ListeningSummary {
+  std::size_t aliases = 0;  // aliases of syllables (endings not counted)
+  std::size_t heard = 0;    // of those, heard clearly in their recording
+  // the rest: heard without a clear onset, or in a recording that could not be read; they
+  // stay where the followed tempo (or the typed one) puts them
+  std::size_t unclear = 0;
+  std::size_t recordings_missing = 0;     // named by a line, but no such .wav
+  std::size_t recordings_unreadable = 0;  // there, but damaged or in a form renzoku cannot read
+};
+
+// How a generator listens. Without a locator it writes the typed tempo, as it always did.
+struct Listening {
+  SyllableLocator* locator = nullptr;
+  // Move each alias onto its syllable as heard; otherwise the aliases stay on the typed
+  // tempo and listening only informs the observer.
+  bool move_aliases = false;
+  // Told about each recording set up (the review page).
+  RecordingObserver* observer = nullptr;
+};
+
+// Expands the unconfigured lines of one configuration file into alias lines, copying every
+// other line. The table is asked for at most once, when the first unconfigured line with
+// a non-empty name is scanned.
+class AliasGenerator {
+ public:
+  using TableLoader = std::function<SyllableTable()>;
+
+  AliasGenerator(const AliasParameters& parameters, TableLoader load_table, LineSink& output,
+                 AliasOptions options = {}, Listening listening = {});
+
+  // Reads every line and hands the result to the output, in order. `recording_done` is
+  // called after each unconfigured line.
+  void ProcessConfiguration(LineReader& configuration,
+                            const std::function<void()>& recording_done = {});
+
+  const ListeningSummary& listening_summary() const { return summary_; }
+
+ private:
+  // One syllable the name spells, and the offset the typed tempo gives its alias.
+  struct Syllable {
+    const SyllableTable::Entry* entry;
+    std::int32_t offset;
+  };
+
+  // Replaces an unconfigured line by one alias line per syllable recognised in its name.
+  void ExpandUnconfiguredLine(const std::u16string& line);
+  // Moves the offsets of `syllables_` (and the ending's) to where the locator heard them, and
+  // tells the observer; `prefix` is the line up to its first "=".
+  void Listen(std::u16string_view prefix, std::int32_t ending_offset);
+  // Writes the line of one alias, context and syllable, unless it is a repeat to drop.
+  // Gives whether it was written.
+  bool AddAliasLine(std::u16string_view prefix, std::u16string_view context,
+                    std::u16string_view syllable, std::int32_t offset);
+  const SyllableTable& Table();
+
+  const AliasParameters& parameters_;
+  TableLoader load_table_;
+  bool table_loaded_ = false;
+  SyllableTable table_;
+  LineSink& output_;
+  AliasOptions options_;
+  Listening listening_;
+  AliasRegister aliases_;
+  ListeningSummary summary_;
+  // Reused from line to line, so that a run allocates almost nothing per line.
+  std::u16string line_;
+  std::u16string alias_line_;
+  std::vector<Syllable> syllables_;
+  std::vector<ExpectedSyllable> expected_;
+  RecordingReport report_;
+};
+
+// What a run reports back.
+struct RunSummary {
+  TextEncoding encoding = {};  // the configuration's, and its result's
+  bool listened = false;
+  ListeningSummary listening;
+};
+
+// Told how many recordings have been set up so far, after each one, for a progress line.
+using ProgressReport = std::function<void(std::size_t recordings_done)>;
+
+// Reads the configuration file and hands its result lines to `output`; writes no result.
+// The table is read from `table_path` (relative to the current directory) when needed.
+// With options.review the review page is written all the same (it is then the only file).
+RunSummary GenerateLines(const std::u16string& configuration_path,
+                         const AliasParameters& parameters, const std::u16string& table_path,
+                         LineSink& output, const RunOptions& options = {},
+                         const ProgressReport& progress = {});
+
+// The path of the result of a configuration file: the same path with "edit" appended.
+std::u16string ResultPath(const std::u16string& configuration_path);
+
+// The path of the review page of a configuration file: its result's path with ".html".
+std::u16string ReviewPath(const std::u16string& configuration_path);
+
+// One run of the "Alias" button: the lines are kept in `output` (emptied first), then
+// written to ResultPath(configuration_path).
+RunSummary RunAliasGeneration(const std::u16string& configuration_path,
+                              const AliasParameters& parameters, const std::u16string& table_path,
+                              OutputList& output, const RunOptions& options = {},
+                              const ProgressReport& progress = {});
+
+// The same run without keeping the lines: they go straight to the result file, so a bank
+// of any size needs little memory. The result file is the same byte for byte.
+RunSummary RunAliasGeneration(const std::u16string& configuration_path,
+                              const AliasParameters& parameters, const std::u16string& table_path,
+                              const RunOptions& options = {}, const ProgressReport& progress = {});
+
+}  // namespace renzoku

@@ -1,0 +1,132 @@
+// The alias names UTAU's VCV conversion and OpenUtau's Japanese VCV phonemizer look up:
+// each style, the pitch suffix, repeats kept, dropped or numbered, and endings.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "failure.h"
+#include "run/alias_run.h"
+
+namespace renzoku {
+namespace {
+
+// Offsets start at 0 and step by 1, and the four copied texts stay empty, so a line reads
+// "NAME=ALIAS,BEAT,,,,".
+const AliasParameters kBeats{.start_offset = u"0",
+                             .offset_increment = u"1",
+                             .consonant = u"",
+                             .cutoff = u"",
+                             .preutterance = u"",
+                             .overlap = u""};
+
+// One of each kind: ん, two and three kana as one syllable, a katakana syllable.
+const std::vector<std::u16string> kTable{u"でぃぇ=dye", u"きゃ=kya", u"あ=a",  u"か=ka",
+                                         u"さ=sa",      u"ん=n",     u"ガ=nga"};
+
+// The aliases and beats of the lines, configured ones included.
+std::vector<std::u16string> Aliases(const std::u16string& configuration,
+                                    const AliasOptions& options,
+                                    const std::vector<std::u16string>& table = kTable) {
+  OutputList output;
+  AliasGenerator generator(
+      kBeats,
+      [&] {
+        SyllableTable syllables;
+        for (const auto& line : table) syllables.Add(line);
+        return syllables;
+      },
+      output, options);
+  platform::CodePage code_page(Charset::Utf8);
+  const std::string bytes = platform::ToUtf8(configuration);
+  MemorySource source(bytes);
+  LineReader lines(source, code_page);
+  generator.ProcessConfiguration(lines);
+  std::vector<std::u16string> aliases;
+  for (const auto line : output) {
+    const auto fields = line.substr(line.find(u'=') + 1);
+    aliases.emplace_back(fields.substr(0, fields.find(u",,")));
+  }
+  return aliases;
+}
+
+const std::u16string kRecording = u"_あかんきゃでぃぇガさ.wav=,,,,,\n";
+
+struct Case {
+  const char* name;
+  std::u16string configuration;
+  AliasOptions options;
+  std::vector<std::u16string> aliases;
+};
+
+const Case kCases[] = {
+    {"KanaRomajiIsTheDefault",
+     kRecording,
+     {},
+     {u"- a,0", u"あ ka,1", u"か n,2", u"ん kya,3", u"ゃ dye,4", u"ぇ nga,5", u"ガ sa,6"}},
+    {"VowelKana",
+     kRecording,
+     {.style = AliasStyle::VowelKana},
+     {u"- あ,0", u"a か,1", u"a ん,2", u"n きゃ,3", u"a でぃぇ,4", u"e ガ,5", u"a さ,6"}},
+    {"VowelRomaji",
+     kRecording,
+     {.style = AliasStyle::VowelRomaji},
+     {u"- a,0", u"a ka,1", u"a n,2", u"n kya,3", u"a dye,4", u"e nga,5", u"a sa,6"}},
+    {"SuffixOnEveryAlias",
+     u"_あか.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana, .suffix = u"A3"},
+     {u"- あA3,0", u"a かA3,1"}},
+    {"EndingAtTheNextBeatFromTheLastVowel",
+     u"_かきゃ.wav=,,,,,\n_あん.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji, .ending = u"R"},
+     {u"- ka,0", u"a kya,1", u"a R,2", u"- a,0", u"a n,1", u"n R,2"}},
+    {"EndingInKanaRomajiNamesTheLastKana",
+     u"_あか.wav=,,,,,\n",
+     {.ending = u"R"},
+     {u"- a,0", u"あ ka,1", u"か R,2"}},
+    {"NoEndingForARecordingWithoutSyllables",
+     u"_x.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji, .ending = u"R"},
+     {}},
+    // UTAU takes the first line of an alias: a repeat, of a configured line above or of an
+    // alias generated before, is left out, and the beats go on. Copied lines stay, repeats
+    // or not.
+    {"DropLeavesOutRepeatsOfLinesAbove",
+     u"あ.wav=a か,1,2,3,4,5\n_かかあか.wav=,,,,,\n_か.wav=,,,,,\nz.wav=- か,1,2,3,4,5\n",
+     {.style = AliasStyle::VowelKana, .duplicates = Duplicates::Drop},
+     {u"a か,1,2,3,4,5", u"- か,0", u"a あ,2", u"- か,1,2,3,4,5"}},
+    {"NumberCountsOnBeforeTheSuffix",
+     u"あ.wav=a かA3,1,2,3,4,5\n_あかあか.wav=,,,,,\n_あか.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana, .suffix = u"A3", .duplicates = Duplicates::Number},
+     {u"a かA3,1,2,3,4,5", u"- あA3,0", u"a か2A3,1", u"a あA3,2", u"a か3A3,3", u"- あ2A3,0",
+      u"a か4A3,1"}},
+    {"NumberSkipsANumberAlreadyTaken",
+     u"x.wav=a ka2,1\n_あかあか.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji, .duplicates = Duplicates::Number},
+     {u"a ka2,1", u"- a,0", u"a ka,1", u"a a,2", u"a ka3,3"}},
+    {"AllCombinedOnRepeatedEndings",
+     u"_あか.wav=,,,,,\n_さ.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji,
+      .suffix = u"_C4",
+      .duplicates = Duplicates::Number,
+      .ending = u"R"},
+     {u"- a_C4,0", u"a ka_C4,1", u"a R_C4,2", u"- sa_C4,0", u"a R2_C4,1"}},
+};
+
+TEST(AliasStyle, NamesEachAliasAsAsked) {
+  for (const auto& [name, configuration, options, aliases] : kCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Aliases(configuration, options), aliases);
+  }
+}
+
+TEST(AliasStyle, AValueThatEndsInNoVowelGivesTheStartOfAPhrase) {
+  // A table of kana values, and a romaji that ends in a consonant (a glottal stop).
+  const std::vector<std::u16string> table{u"あ=あ", u"っ=cl", u"か=ka"};
+  EXPECT_EQ(Aliases(u"_あかっか.wav=,,,,,\n", {.style = AliasStyle::VowelRomaji}, table),
+            (std::vector<std::u16string>{u"- あ,0", u"- ka,1", u"a cl,2", u"- ka,3"}));
+}
+
+}  // namespace
+}  // namespace renzoku
