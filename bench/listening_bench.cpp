@@ -412,7 +412,12 @@ BankResult RunBank(const Bank& bank, const std::string& half, const std::string&
   result.heard_bias = Median(heard);
   result.grid_bias = Median(grid);
   for (Scored& s : result.scored) {
-    if (s.missing || s.kind == kKinds) continue;
+    if (s.missing) continue;
+    if (s.kind == kKinds) {
+      // An ending is not a syllable: no bias is taken off it.
+      s.unbiased = std::abs(s.error);
+      continue;
+    }
     s.unbiased = std::abs(s.error - result.heard_bias);
     s.grid_unbiased = std::abs(s.grid_error - result.grid_bias);
     s.gross = s.unbiased > beat_ms / 4;

@@ -14,8 +14,10 @@ constexpr float kSungBelowLoud = 30.0f;
 constexpr double kHeldMs = 80.0;
 // Gaps this short inside a vowel (a frame of doubtful periodicity) do not end it.
 constexpr double kBridgedMs = 20.0;
-// The last vowel has faded where its level falls this far below its own median.
-constexpr float kFadeDb = 12.0f;
+// The last vowel has faded where its level falls this far below its own median: where the
+// maker of the development bank put 6 of its 8 endings within 30 ms (6 dB: 5, 12 dB: 2,
+// all about 30 ms late). Few endings, so a round value between.
+constexpr float kFadeDb = 9.0f;
 
 }  // namespace
 

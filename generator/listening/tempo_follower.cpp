@@ -29,7 +29,8 @@ constexpr double kFaintest = 0.15;
 // A sure candidate costs nothing, a doubtful one up to this.
 constexpr double kDoubt = 2.0;
 // How long the last vowel is held, in beats, from its note start to where it fades: the
-// median on both development banks (0.93 and 0.96; 80% of recordings within 0.8 to 1.1).
+// median on both development banks (0.93 and 0.96; 80% of recordings within 0.8 to 1.1;
+// measured with the fade at 12 dB, and the heard places did not move with it at 9 dB).
 constexpr double kHeldBeats = 0.95;
 // Around a frame set by the singing, a syllable is looked for this far (in beats) from it.
 constexpr double kAnchoredReachBeats = 0.4;

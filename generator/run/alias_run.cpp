@@ -129,6 +129,8 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
   report_.problem.clear();
   report_.syllables = syllables_.size();
   report_.recording = nullptr;
+  report_.sung_from_ms.reset();
+  report_.last_vowel_end_ms.reset();
   report_.aliases.clear();
   std::vector<HeardSyllable> heard;
   if (!syllables_.empty()) {
@@ -170,11 +172,12 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     note_alias(i, offset, false);
   }
   if (!syllables_.empty() && !options_.ending.empty()) {
-    // One beat after the last syllable as heard, or as the tempo puts it.
+    // Where the last vowel fades, as heard; else one beat after the last syllable as heard,
+    // or where the tempo puts it.
     const double beat_ms = static_cast<double>(ParseInteger(parameters_.offset_increment));
-    const std::int32_t offset =
-        move ? WrappedOffset(heard.back().note_start_ms + beat_ms, whole_preutterance)
-             : ending_offset;
+    const double ending_ms =
+        report_.last_vowel_end_ms.value_or(move ? heard.back().note_start_ms + beat_ms : 0.0);
+    const std::int32_t offset = move ? WrappedOffset(ending_ms, whole_preutterance) : ending_offset;
     if (AddAliasLine(prefix, AliasContext(options_.style, syllables_.back().entry), options_.ending,
                      offset)) {
       note_alias(syllables_.size() - 1, offset, true);
