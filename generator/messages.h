@@ -77,10 +77,10 @@ inline constexpr std::u16string_view kRecordingNotFound = u"Recording not found"
 inline constexpr std::u16string_view kRecordingOutsideBank =
     u"The name reaches outside the folder of the oto file";
 
-// What listening found in one file, e.g. "1007 aliases, 981 heard, 26 unclear,
+// What listening found in one file, e.g. "1007 aliases, 981 heard, 26 unclear, 98 doubtful,
 // 2 recordings not found"; the last two parts only when there are such recordings.
 std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std::size_t unclear,
-                                    std::size_t recordings_missing,
+                                    std::size_t doubtful, std::size_t recordings_missing,
                                     std::size_t recordings_unreadable);
 
 // The review page's words (renzoku-cli --review).
@@ -138,6 +138,8 @@ inline constexpr std::u16string_view kReviewNoSyllable =
 inline constexpr std::u16string_view kReviewUnclear = u"not heard clearly";
 inline constexpr std::u16string_view kReviewUnclearFirst = u"Not heard clearly";
 inline constexpr std::u16string_view kReviewUnheard = u"not heard";
+inline constexpr std::u16string_view kReviewPlaceDoubtful = u"place doubtful";
+inline constexpr std::u16string_view kReviewPlaceDoubtfulFirst = u"Place doubtful";
 inline constexpr std::u16string_view kReviewEndingNotJudged = u"ending, not judged";
 
 // "Cannot read the recording: PROBLEM".
@@ -194,6 +196,9 @@ inline constexpr std::u16string_view kCancelCaption = u"Cancel";
 
 // "Cannot open "PATH" in the browser": the system found no program to show the review page.
 Failure CannotOpenPageFailure(std::u16string_view path);
+
+// "The report "PATH" would be written over the oto file or its result".
+Failure ReportOverInputFailure(std::u16string_view path);
 
 // The one way a failure becomes the text the user reads, in the window's message box, on
 // renzoku-cli's standard error and in the last-resort box of the Windows start-up: a

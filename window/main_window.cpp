@@ -81,8 +81,8 @@ void MainWindow::AliasClicked() {
       const ListeningSummary& heard = summary.listening;
       view_.ShowInformation(application_title_,
                             WithFullStop(ListeningSummaryText(
-                                heard.aliases, heard.heard, heard.unclear, heard.recordings_missing,
-                                heard.recordings_unreadable)));
+                                heard.aliases, heard.heard, heard.unclear, heard.doubtful,
+                                heard.recordings_missing, heard.recordings_unreadable)));
     }
     if (options.review) view_.OpenInBrowser(platform::AbsolutePath(ReviewPath(path)));
   });

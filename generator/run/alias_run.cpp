@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "platform/platform.h"
 #include "review/review_page.h"
+#include "run/alias_report.h"
 #include "run/result_writer.h"
 #include "text/text_input.h"
 
@@ -169,6 +170,7 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     } else {
       ++summary_.unclear;
     }
+    if (heard.empty() || heard[i].doubtful) ++summary_.doubtful;
     note_alias(i, offset, false);
   }
   if (!syllables_.empty() && !options_.ending.empty()) {
@@ -214,6 +216,24 @@ const SyllableTable& AliasGenerator::Table() {
 
 namespace {
 
+// Hands each recording's report to every observer of the run (the review page, the
+// report file).
+class Observers final : public RecordingObserver {
+ public:
+  void Add(RecordingObserver* observer) { observers_.push_back(observer); }
+  // Null when there is none, the observer itself when there is one.
+  RecordingObserver* One() {
+    if (observers_.empty()) return nullptr;
+    return observers_.size() == 1 ? observers_.front() : this;
+  }
+  void Observe(const RecordingReport& report) override {
+    for (RecordingObserver* observer : observers_) observer->Observe(report);
+  }
+
+ private:
+  std::vector<RecordingObserver*> observers_;
+};
+
 // One configuration file through the generator, listening as the options ask, with the
 // review page written before `commit` makes the result (if any) visible.
 template <typename Commit>
@@ -223,9 +243,11 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
                     Commit&& commit) {
   RunSummary summary;
   summary.encoding = configuration.encoding();
-  summary.listened = options.listen || options.review;
+  summary.listened = options.listen || options.review || !options.report_path.empty();
   std::optional<RecordingListener> listener;
   std::optional<ReviewPage> review;
+  std::optional<AliasReport> report;
+  Observers observers;
   Listening listening;
   if (summary.listened) {
     listener.emplace(configuration_path);
@@ -234,8 +256,14 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
   }
   if (options.review) {
     review.emplace(configuration_path, parameters, options);
-    listening.observer = &*review;
+    observers.Add(&*review);
   }
+  if (!options.report_path.empty()) {
+    CheckReportPath(options.report_path, configuration_path);
+    report.emplace(options.report_path, LeadingNumber(parameters.preutterance));
+    observers.Add(&*report);
+  }
+  listening.observer = observers.One();
   // The table is judged on its own: a UTF-8 table serves a code page 932 bank and the
   // other way round.
   AliasGenerator generator(
@@ -251,6 +279,7 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
   });
   summary.listening = generator.listening_summary();
   if (review) review->Write(ReviewPath(configuration_path));
+  if (report) report->Commit();
   commit();
   return summary;
 }

@@ -65,7 +65,7 @@ TEST_F(CliListen, RecordingsThatCannotBeHeardAreCountedAndStayOnTheGrid) {
   const auto result = Run(Args({"--listen", "A3/oto.ini"}));
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out,
-            "A3/oto.ini: 7 aliases, 0 heard, 7 unclear, 2 recordings not found, "
+            "A3/oto.ini: 7 aliases, 0 heard, 7 unclear, 7 doubtful, 2 recordings not found, "
             "1 recording unreadable\n");
   EXPECT_EQ(ReadBytes(dir / "A3" / "oto.iniedit"), kGridResult);
   EXPECT_FALSE(fs::exists(dir / "A3" / "oto.iniedit.html"));
@@ -84,7 +84,7 @@ TEST_F(CliListen, ADryRunPrintsTheLinesAloneOnStandardOutput) {
   const auto result = Run(Args({"--listen", "--dry-run", "A3/oto.ini"}));
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err,
-            "A3/oto.ini: 7 aliases, 0 heard, 7 unclear, 2 recordings not found, "
+            "A3/oto.ini: 7 aliases, 0 heard, 7 unclear, 7 doubtful, 2 recordings not found, "
             "1 recording unreadable\n");
   EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "_あか.wav=- a,1000,375,-583,250,83");
   EXPECT_FALSE(fs::exists(dir / "A3" / "oto.iniedit"));
