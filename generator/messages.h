@@ -77,7 +77,7 @@ inline constexpr std::u16string_view kRecordingNotFound = u"Recording not found"
 inline constexpr std::u16string_view kRecordingOutsideBank =
     u"The name reaches outside the folder of the oto file";
 
-// What listening found in one file, e.g. "1007 aliases, 981 heard, 26 unclear, 98 doubtful,
+// What listening found in one file, e.g. "1184 aliases, 1143 heard, 41 unclear, 149 doubtful,
 // 2 recordings not found"; the last two parts only when there are such recordings.
 std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std::size_t unclear,
                                     std::size_t doubtful, std::size_t recordings_missing,
