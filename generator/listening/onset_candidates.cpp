@@ -176,6 +176,11 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
         default:
           return {&SoundFeatures::mid, 10.0f, 0.0};
       }
+    case SyllableKind::NoConsonant:
+      // A vowel turning into another is heard a little after the peak of the change (tried
+      // on the odd half at 0, 10, 20 and 30 ms: 67%, 69%, 64%, 56% within 30 ms; the even
+      // half, 78% -> 87% with 10).
+      return {nullptr, 0.0f, 10.0};
     case SyllableKind::Glide:
       return {nullptr, 0.0f, 20.0};
     case SyllableKind::Liquid:

@@ -20,14 +20,12 @@ struct PlaceEvidence {
   double change_db = 0.0;
   // How long the change stays above half of that around it, ms.
   double move_ms = 0.0;
-  // How far the fine placing moved it from the peak of change, ms.
-  double moved_ms = 0.0;
 };
 
 // How sure the place is, 0 to 1, from the kind of syllable (as spelt) and the evidence.
 double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence);
 
 // Below this confidence a place is doubtful: where bench/fit-doubtful's threshold lies.
-inline constexpr double kDoubtfulBelow = 0.916;
+inline constexpr double kDoubtfulBelow = 0.926;
 
 }  // namespace renzoku

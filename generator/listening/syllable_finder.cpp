@@ -168,7 +168,6 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
       while (to < last && features.change[to + 1] >= 0.5f * peak) ++to;
       evidence.move_ms = features.hop_ms * static_cast<double>(to - from + 1);
     }
-    evidence.moved_ms = std::abs(note - place.ms);
     const double confidence = PlaceConfidence(expected[i].kind, evidence);
     const bool clear = place.heard && place.strength >= kClear;
     heard.push_back({note, consonant, clear, confidence < kDoubtfulBelow, confidence, evidence});
