@@ -16,4 +16,7 @@ struct SungSpan {
 // Nothing when no voice is held long enough to be a sung vowel.
 std::optional<SungSpan> FindSungSpan(const SoundFeatures& features);
 
+// Where the vowel that starts at `onset_ms` fades; nothing when no voice is held there.
+std::optional<double> VowelFadeAfter(const SoundFeatures& features, double onset_ms);
+
 }  // namespace renzoku

@@ -172,6 +172,11 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     const bool clear = place.heard && place.strength >= kClear;
     heard.push_back({note, consonant, clear, confidence < kDoubtfulBelow, confidence, evidence});
   }
+  // The ending goes where the last syllable's vowel fades: the end of the singing, unless
+  // a voice after it (a hum, a word) made that lie.
+  if (const std::optional<double> fade = VowelFadeAfter(features, heard.back().note_start_ms)) {
+    result.last_vowel_end_ms = fade;
+  }
   return result;
 }
 

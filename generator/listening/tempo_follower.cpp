@@ -38,6 +38,9 @@ constexpr double kAnchoredReachBeats = 0.4;
 // itself is doubtful (a voiced noise after the last vowel).
 constexpr double kFewestHinted = 0.5;
 constexpr double kMostHinted = 2.0;
+// How much better the typed beat must fit than the span's to be taken instead: the span is
+// the surer, so the typed beat must win by more than a skipped syllable.
+constexpr double kPreferSpan = 3.0;
 // The longest jump over syllables without a candidate.
 constexpr std::size_t kLongestJump = 3;
 
@@ -57,7 +60,7 @@ double OffBeatCost(double gap_ms, std::size_t beats, double beat_ms) {
 
 std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>> candidates,
                                      std::span<const double> grid_ms, double beat_ms,
-                                     double shift_ms, double reach_beats) {
+                                     double shift_ms, double reach_beats, double* cost = nullptr) {
   const std::size_t n = grid_ms.size();
   std::vector<std::vector<Node>> nodes(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -102,6 +105,7 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
       }
     }
   }
+  if (cost != nullptr) *cost = best;
   std::vector<FollowedSyllable> out(n, {0.0, false});
   for (std::ptrdiff_t i = last; i >= 0;) {
     const Node& node = nodes[i][last_node];
@@ -159,23 +163,38 @@ std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandi
                                           const std::optional<SungSpan>& span) {
   if (grid_ms.empty() || !(beat_ms > 0)) return {};
   std::vector<double> grid(grid_ms.begin(), grid_ms.end());
-  double reach_beats = kReachBeats;
+  std::vector<FollowedSyllable> first;
   if (span) {
+    // The singing starts the frame; its beat is the span's, unless the typed one fits the
+    // sound better (a voice after the last vowel, a take cut short, make the span lie).
     const auto n = static_cast<double>(grid.size());
-    double beat = beat_ms;
+    std::vector<double> beats{beat_ms};
     if (grid.size() > 1) {
       const double spanned = (span->until_ms - span->from_ms) / (n - 1.0 + kHeldBeats);
-      if (spanned > kFewestHinted * beat_ms && spanned < kMostHinted * beat_ms) beat = spanned;
+      if (spanned > kFewestHinted * beat_ms && spanned < kMostHinted * beat_ms) {
+        beats.insert(beats.begin(), spanned);
+      }
     }
-    beat_ms = beat;
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-      grid[i] = span->from_ms + static_cast<double>(i) * beat;
+    double best = std::numeric_limits<double>::infinity();
+    const double typed = beat_ms;
+    for (const double beat : beats) {
+      for (std::size_t i = 0; i < grid.size(); ++i) {
+        grid[i] = span->from_ms + static_cast<double>(i) * beat;
+      }
+      double cost = 0.0;
+      std::vector<FollowedSyllable> path =
+          Follow(candidates, grid, beat, 0.0, kAnchoredReachBeats, &cost);
+      if (cost < best - kPreferSpan * (beat == typed ? 1.0 : 0.0)) {
+        best = cost;
+        first = std::move(path);
+        beat_ms = beat;
+      }
     }
-    reach_beats = kAnchoredReachBeats;
+  } else {
+    first = Follow(candidates, grid, beat_ms, 0.0, kReachBeats);
   }
   // Once on the frame, then again on the singer's own beat, starting where the first pass
   // heard the first syllable.
-  std::vector<FollowedSyllable> first = Follow(candidates, grid, beat_ms, 0.0, reach_beats);
   const double beat = HeardBeat(first, beat_ms);
   std::vector<double> regrid(grid_ms.size());
   for (std::size_t i = 0; i < grid_ms.size(); ++i) {

@@ -131,8 +131,9 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
   const int rate = singing.sample_rate;
   out.recording.sample_rate = rate;
   const double ms_per_sample = 1000.0 / rate;
-  const double end_ms =
-      singing.first_onset_ms + singing.beat_ms * static_cast<double>(syllables.size()) + 200.0;
+  const double end_ms = singing.first_onset_ms +
+                        singing.beat_ms * static_cast<double>(syllables.size()) +
+                        (singing.hum_after ? 1000.0 : 200.0);
   const auto count = static_cast<std::size_t>(end_ms / ms_per_sample);
   std::vector<double> voice(count, 0.0);
   Voice source(rate);
@@ -148,6 +149,11 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     const double since = t - out.onsets_ms[k];  // negative in the consonant
     const char previous_vowel = k > 0 ? syllables[k - 1].vowel : 'a';
     const bool last = k + 1 == syllables.size();
+    if (last && singing.hum_after && since > singing.beat_ms + 300.0 &&
+        since < singing.beat_ms + 900.0) {
+      voice[s] = 0.5 * source.Voiced(FormantsOf('n'), true);
+      continue;
+    }
     if (last && since > singing.beat_ms) continue;  // the end: silence
     if (k == 0 && singing.breath_before && since >= -600.0 && since < -300.0) {
       voice[s] = kBreath * source.Breath(FormantsOf('a'));

@@ -31,6 +31,9 @@ struct Singing {
   // A click (a lip smack, a bumped microphone) 450 ms before the first onset: 2 ms as loud
   // as the vowels' peak.
   bool click_before = false;
+  // A voice after the last syllable (a hum, a word to the engineer): 600 ms of murmur,
+  // from 300 ms after the last vowel stops.
+  bool hum_after = false;
   int sample_rate = 44100;
 };
 

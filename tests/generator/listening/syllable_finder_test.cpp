@@ -88,6 +88,8 @@ std::vector<FinderCase> Cases() {
   breath.breath_before = true;
   test::Singing click;
   click.click_before = true;
+  test::Singing hum;
+  hum.hum_after = true;
   test::Singing breath_late;  // and the start typed half a beat early
   breath_late.breath_before = true;
   breath_late.first_onset_ms = kFirstGridMs + kBeatMs / 2;
@@ -138,6 +140,7 @@ std::vector<FinderCase> Cases() {
       {"a click before the first syllable", plosives, click, kBeatMs, 20.0},
       {"a breath, then a start half a beat late", plosives, breath_late, kBeatMs, 20.0},
       {"nasals after a breath", LineOf(SyllableKind::Nasal), breath, kBeatMs, 25.0},
+      {"a hum after the last syllable", plosives, hum, kBeatMs, 20.0},
   };
 }
 
@@ -158,7 +161,7 @@ TEST(SyllableFinder, FindsEveryOnsetOfSyntheticSinging) {
 }
 
 // The span of the singing: from the first vowel, not the breath or the click before it, to
-// where the last vowel, held a beat, stops.
+// where the last vowel, held a beat, stops, not a hum after it.
 TEST(SyllableFinder, HearsWhereTheSingingStartsAndWhereTheLastVowelEnds) {
   const auto sung = LineOf(SyllableKind::Plosive);
   for (const bool breath : {false, true}) {
@@ -167,6 +170,7 @@ TEST(SyllableFinder, HearsWhereTheSingingStartsAndWhereTheLastVowelEnds) {
       test::Singing singing;
       singing.breath_before = breath;
       singing.click_before = click;
+      singing.hum_after = breath && click;  // and a hum after: not the last vowel
       const test::SungRecording recording = test::Sing(sung, singing);
       const HeardRecording heard =
           HearRecording(recording.recording, Expected(sung, kBeatMs), kBeatMs);
