@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "aliases/option_words.h"
@@ -40,6 +41,7 @@ struct Arguments {
   std::string suffix;
   std::string duplicates{renzoku::DuplicatesWords().front().word};
   std::string ending;
+  bool sound_alike = false;
   bool dry_run = false;
   bool listen = false;
   bool review = false;
@@ -106,7 +108,10 @@ int main(int argc, char** argv) {
       "Sets up the unconfigured lines of UTAU oto files: every line holding\n"
       "\".wav=,,,,,\" becomes one alias line per syllable of its file name that the\n"
       "syllable table recognises; every other line is copied. The result is written\n"
-      "to the file's path with \"edit\" appended; the file itself is never changed.",
+      "to the file's path with \"edit\" appended; the file itself is never changed.\n"
+      "A name may spell its syllables in kana (_あかさ.wav) or in romaji joined by _ or -\n"
+      "(a_ka_sa.wav): the table read the other way, with romaji-choices.txt beside it\n"
+      "saying which kana a romaji means where several share it (wo=を).",
       "renzoku-cli"};
   app.footer(kFooter);
   Arguments args;
@@ -155,6 +160,10 @@ int main(int argc, char** argv) {
                  "kana in kana-romaji) and TEXT, e.g. --ending=R gives \"a R\"; at the next\n"
                  "beat, or with --listen where the last vowel fades")
       ->option_text("TEXT");
+  app.add_flag(
+      "--sound-alike", args.sound_alike,
+      "After each alias of じ, ず or お (and じゃ...), one more at the same point\n"
+      "under the kana that sounds alike: \"a ぢ\" beside \"a じ\", \"a を\" beside \"a お\"");
   app.add_flag("--listen", args.listen,
                "Listen to each recording (NAME.wav beside the oto file) and move each alias\n"
                "so that offset + preutterance lies where its syllable is sung; the other\n"
@@ -205,6 +214,7 @@ int main(int argc, char** argv) {
               .suffix = FromUtf8(args.suffix),
               .duplicates = duplicates.at(args.duplicates),
               .ending = FromUtf8(args.ending),
+              .sound_alike = args.sound_alike,
           },
       .listen = args.listen,
       .review = args.review,
@@ -244,6 +254,19 @@ int main(int argc, char** argv) {
                                 renzoku::ListeningSummaryText(
                                     heard.aliases, heard.heard, heard.unclear, heard.doubtful,
                                     heard.recordings_missing, heard.recordings_unreadable) +
+                                u"\n");
+      }
+      if (!summary.unknown_tokens.empty()) {
+        std::vector<std::u16string> tokens;
+        std::unordered_set<std::u16string> seen;
+        for (const auto& name : summary.unknown_tokens) {
+          for (const auto& token : name.tokens) {
+            if (seen.insert(token).second) tokens.push_back(token);
+          }
+        }
+        renzoku::cli::Write(summary_stream,
+                            FromUtf8(configuration) + u": " +
+                                renzoku::UnknownTokensText(summary.unknown_tokens.size(), tokens) +
                                 u"\n");
       }
     } catch (...) {

@@ -123,6 +123,31 @@ std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std:
   return text;
 }
 
+std::u16string RunProgressText(bool listening, std::size_t done, std::size_t total) {
+  return (listening ? u"Listening: " : u"Setting up: ") + Ascii(std::to_string(done)) + u" of " +
+         Ascii(std::to_string(total)) + (total == 1 ? u" recording" : u" recordings");
+}
+
+std::u16string RunStoppedText(std::size_t done, std::size_t total) {
+  return u"Stopped after " + Ascii(std::to_string(done)) + u" of " + Ascii(std::to_string(total)) +
+         (total == 1 ? u" recording" : u" recordings") +
+         u". Nothing was written: an earlier result is as it was.";
+}
+
+std::u16string UnknownTokensText(std::size_t names, const std::vector<std::u16string>& tokens) {
+  // A file of odd names could hold thousands: a line shows the first few.
+  constexpr std::size_t kShown = 10;
+  std::u16string text = Ascii(std::to_string(names)) +
+                        (names == 1 ? u" name holds" : u" names hold") +
+                        u" tokens the table does not know:";
+  for (std::size_t i = 0; i < tokens.size() && i < kShown; ++i) {
+    text += i == 0 ? u" " : u", ";
+    text += tokens[i];
+  }
+  if (tokens.size() > kShown) text += u", ...";
+  return text;
+}
+
 Failure ConversionFailure(int code) {
   return Failure(u"Text conversion error " + Ascii(std::to_string(code)));
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "failure.h"
 
@@ -83,6 +84,11 @@ std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std:
                                     std::size_t doubtful, std::size_t recordings_missing,
                                     std::size_t recordings_unreadable);
 
+// How many names of one file held tokens the table does not know, and which, e.g. "12 names
+// hold tokens the table does not know: la, li, lu, h"; `tokens` each once, the first few
+// shown.
+std::u16string UnknownTokensText(std::size_t names, const std::vector<std::u16string>& tokens);
+
 // The review page's words (renzoku-cli --review).
 inline constexpr std::u16string_view kReviewHeading = u"Review of the aliases";
 inline constexpr std::u16string_view kReviewConfigurationLabel = u"Configuration file";
@@ -90,6 +96,8 @@ inline constexpr std::u16string_view kReviewAliasStyleLabel = u"Alias style";
 inline constexpr std::u16string_view kReviewSuffixLabel = u"Suffix";
 inline constexpr std::u16string_view kReviewRepeatsLabel = u"Repeats";
 inline constexpr std::u16string_view kReviewEndingLabel = u"Ending";
+inline constexpr std::u16string_view kReviewSoundAlikeLabel = u"Sound-alike kana";
+inline constexpr std::u16string_view kReviewSoundAlikeOn = u"an alias under each: a お and a を";
 inline constexpr std::u16string_view kReviewListeningLabel = u"Listening";
 inline constexpr std::u16string_view kReviewNothing = u"(none)";
 inline constexpr std::u16string_view kReviewListeningOn =
@@ -185,6 +193,7 @@ inline constexpr std::u16string_view kSuffixItem = u"Pitch &suffix...";
 inline constexpr std::u16string_view kEndingItem = u"&Ending...";
 inline constexpr std::u16string_view kListenItem = u"Lis&ten to the recordings";
 inline constexpr std::u16string_view kReviewItem = u"&Write a review page";
+inline constexpr std::u16string_view kSoundAlikeItem = u"Sound-&alike kana too: a を beside a お";
 inline constexpr std::u16string_view kSuffixCaption = u"Pitch suffix";
 inline constexpr std::u16string_view kSuffixPrompt =
     u"Appended to every alias, e.g. A3 for the folder of pitch A3 (empty: none):";
@@ -193,6 +202,14 @@ inline constexpr std::u16string_view kEndingPrompt =
     u"One more alias after each recording's last syllable, e.g. R (empty: none):";
 inline constexpr std::u16string_view kOkCaption = u"OK";
 inline constexpr std::u16string_view kCancelCaption = u"Cancel";
+
+// The message area during a long run, after it and when it is stopped. "Listening: 120 of
+// 221 recordings" while renzoku listens, "Setting up: 120 of 221 recordings" otherwise.
+std::u16string RunProgressText(bool listening, std::size_t done, std::size_t total);
+inline constexpr std::u16string_view kRunStopping =
+    u"Stopping after this recording... (nothing will be written)";
+// "Stopped after 120 of 221 recordings. Nothing was written: an earlier result is as it was."
+std::u16string RunStoppedText(std::size_t done, std::size_t total);
 
 // "Cannot open "PATH" in the browser": the system found no program to show the review page.
 Failure CannotOpenPageFailure(std::u16string_view path);

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "messages.h"
 #include "platform/platform.h"
 #include "run/alias_run.h"
+#include "run/recording_count.h"
 #include "settings_file.h"
 
 namespace renzoku {
@@ -21,19 +23,33 @@ bool EndsWithIni(std::u16string_view path) {
          lower(extension[3]) == u'i';
 }
 
-// The wait cursor for as long as it lives, however the run ends.
-class BusyCursor {
- public:
-  explicit BusyCursor(MainWindowView& view) : view_(view) { view_.ShowBusy(true); }
-  ~BusyCursor() { view_.ShowBusy(false); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  MainWindowView& view_;
-};
+// Thrown on the run's thread, between two recordings, when the user asked it to stop: it
+// unwinds the run as a failure does, so that nothing is written, and never leaves that
+// thread.
+struct RunStopped {};
 
 }  // namespace
+
+// What the window's thread and the run's thread share.
+struct MainWindow::Run {
+  std::atomic<bool> stop{false};
+  std::atomic<std::size_t> done{0};
+  std::atomic<std::size_t> total{0};
+  // One progress message at a time waits for the window, however fast recordings go.
+  std::atomic<bool> progress_posted{false};
+  bool listening = false;
+  RunOptions options;
+  std::u16string path;
+  std::chrono::steady_clock::time_point started;
+};
+
+// How a run ended, made on its thread and handed to the window's.
+struct MainWindow::RunEnd {
+  RunSummary summary;
+  OutputList output;
+  bool stopped = false;
+  std::exception_ptr failure;  // what ended the run otherwise, if anything
+};
 
 std::u16string_view InitialText(Box box) {
   for (const ControlLayout& control : FormControls()) {
@@ -43,13 +59,15 @@ std::u16string_view InitialText(Box box) {
 }
 
 MainWindow::MainWindow(MainWindowView& view, std::u16string application_title,
-                       std::u16string settings_path)
+                       std::u16string settings_path, Clock clock)
     : view_(view),
       application_title_(std::move(application_title)),
       settings_path_(std::move(settings_path)),
+      clock_(std::move(clock)),
       options_(settings_path_.empty() ? RunOptions{} : LoadSettings(settings_path_)) {}
 
 void MainWindow::BrowseClicked() {
+  if (running()) return;
   Handle([this] {
     if (std::optional<std::u16string> path = view_.ChooseConfigurationFile(last_chosen_path_)) {
       ChooseFile(*path);
@@ -59,9 +77,10 @@ void MainWindow::BrowseClicked() {
 }
 
 void MainWindow::AliasClicked() {
+  if (running()) return;
   Handle([this] {
     // The six values are read once, when the run starts: nothing can change them during it.
-    const AliasParameters parameters{
+    AliasParameters parameters{
         .start_offset = view_.Text(Box::StartOffset),
         .offset_increment = view_.Text(Box::OffsetIncrement),
         .consonant = view_.Text(Box::Consonant),
@@ -69,26 +88,112 @@ void MainWindow::AliasClicked() {
         .preutterance = view_.Text(Box::Preutterance),
         .overlap = view_.Text(Box::Overlap),
     };
-    const std::u16string path = view_.Text(Box::Path);
-    const RunOptions options = options_;
-    RunSummary summary;
-    {
-      BusyCursor busy(view_);
-      summary = RunAliasGeneration(path, parameters, std::u16string(kDefaultTableName), output_,
-                                   options, [this](std::size_t) { view_.KeepPainted(); });
+    auto run = std::make_shared<Run>();
+    run->path = view_.Text(Box::Path);
+    run->options = options_;
+    run->listening = options_.listen || options_.review;
+    run->started = clock_();
+    // The table name stays relative: the current folder cannot move during the run, since
+    // no file can be picked or dropped then.
+    auto job = [this, run, parameters = std::move(parameters)] {
+      auto end = std::make_shared<RunEnd>();
+      try {
+        run->total = CountRecordings(run->path);
+        end->summary = RunAliasGeneration(run->path, parameters, std::u16string(kDefaultTableName),
+                                          end->output, run->options, [&](std::size_t done) {
+                                            if (run->stop) throw RunStopped{};
+                                            run->done = done;
+                                            if (!run->progress_posted.exchange(true)) {
+                                              view_.PostToWindow([this] { ShowRunProgress(); });
+                                            }
+                                          });
+      } catch (const RunStopped&) {
+        end->stopped = true;
+      } catch (...) {
+        // Carried as data, and made into text on the window's thread.
+        end->failure = std::current_exception();
+      }
+      try {
+        view_.PostToWindow([this, end] { EndRun(*end); });
+      } catch (...) {
+        // No memory left even to say that the run ended; its result, if any, is written.
+      }
+    };
+    view_.ShowBusy(true);
+    run_ = run;
+    try {
+      view_.StartWork(std::move(job));
+    } catch (...) {
+      run_ = nullptr;
+      view_.ShowBusy(false);
+      throw;
     }
-    if (options.listen) {
-      const ListeningSummary& heard = summary.listening;
+  });
+}
+
+void MainWindow::ShowRunProgress() {
+  if (!run_) return;
+  run_->progress_posted = false;
+  // Once a stop is asked for, the message area says so until the run ends.
+  if (run_->stop || clock_() - run_->started < kProgressDelay) return;
+  const std::size_t done = run_->done, total = run_->total;
+  Handle([&] { SetMessageArea(RunProgressText(run_->listening, done, total)); });
+  view_.ShowProgress(done, total);
+}
+
+void MainWindow::EndRun(RunEnd& end) {
+  const std::shared_ptr<Run> run = std::move(run_);
+  output_ = std::move(end.output);
+  view_.ShowBusy(false);
+  Handle([&] {
+    if (end.stopped) {
+      SetMessageArea(RunStoppedText(run->done, run->total));
+    } else if (message_area_before_) {
+      view_.SetMessageAreaText(*message_area_before_);
+      message_area_before_.reset();
+    }
+  });
+  if (close_after_run_) {
+    Handle([this] { view_.Close(); });
+    return;
+  }
+  if (end.stopped) return;
+  if (end.failure) {
+    ShowFailure(end.failure);
+    return;
+  }
+  Handle([&] {
+    if (run->options.listen) {
+      const ListeningSummary& heard = end.summary.listening;
       view_.ShowInformation(application_title_,
                             WithFullStop(ListeningSummaryText(
                                 heard.aliases, heard.heard, heard.unclear, heard.doubtful,
                                 heard.recordings_missing, heard.recordings_unreadable)));
     }
-    if (options.review) view_.OpenInBrowser(platform::AbsolutePath(ReviewPath(path)));
+    if (run->options.review) view_.OpenInBrowser(platform::AbsolutePath(ReviewPath(run->path)));
   });
 }
 
+void MainWindow::SetMessageArea(std::u16string_view text) {
+  if (!message_area_before_) message_area_before_ = view_.MessageAreaText();
+  view_.SetMessageAreaText(text);
+}
+
+void MainWindow::StopRun() noexcept {
+  if (!run_ || run_->stop) return;
+  run_->stop = true;
+  Handle([this] { SetMessageArea(kRunStopping); });
+}
+
+bool MainWindow::CloseRequested() {
+  if (!running()) return true;
+  close_after_run_ = true;
+  StopRun();
+  return false;
+}
+
 void MainWindow::MenuItemChosen(MenuItemId id) {
+  if (running()) return;
   Handle([&] {
     RunOptions chosen = options_;
     switch (id) {
@@ -115,6 +220,9 @@ void MainWindow::MenuItemChosen(MenuItemId id) {
         break;
       case MenuItemId::Ending:
         if (!AskText(kEndingCaption, kEndingPrompt, chosen.naming.ending)) return;
+        break;
+      case MenuItemId::SoundAlike:
+        chosen.naming.sound_alike = !chosen.naming.sound_alike;
         break;
       case MenuItemId::Listen:
         chosen.listen = !chosen.listen;
@@ -144,6 +252,8 @@ bool MainWindow::IsChecked(MenuItemId id) const {
       return options_.naming.duplicates == Duplicates::Drop;
     case MenuItemId::NumberRepeats:
       return options_.naming.duplicates == Duplicates::Number;
+    case MenuItemId::SoundAlike:
+      return options_.naming.sound_alike;
     case MenuItemId::Listen:
       return options_.listen;
     case MenuItemId::Review:
@@ -165,12 +275,18 @@ bool MainWindow::AskText(std::u16string_view caption, std::u16string_view prompt
 }
 
 void MainWindow::BoxEntered(Box box, FocusCause cause) {
-  if (box == Box::Path || cause != FocusCause::MovedFromAnotherControl) return;
+  if (box == Box::Path || cause != FocusCause::MovedFromAnotherControl || running()) return;
   Handle([&] { view_.SetText(box, u""); });
 }
 
 void MainWindow::KeyPressed(char16_t character) {
-  if (character == u'\x1B') Handle([this] { view_.Close(); });
+  if (character != u'\x1B') return;
+  // Escape during a run stops it, and the window stays to say so.
+  if (running()) {
+    StopRun();
+  } else {
+    Handle([this] { view_.Close(); });
+  }
 }
 
 bool MainWindow::AcceptsDrop(std::span<const std::u16string> paths) {
@@ -178,7 +294,7 @@ bool MainWindow::AcceptsDrop(std::span<const std::u16string> paths) {
 }
 
 bool MainWindow::FilesDropped(std::span<const std::u16string> paths) {
-  if (!AcceptsDrop(paths)) return false;
+  if (!AcceptsDrop(paths) || running()) return false;
   Handle([&] { ChooseFile(paths.front()); });
   return true;
 }

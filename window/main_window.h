@@ -12,7 +12,7 @@
 //   Edit_filename        Box::Path
 //   Button_Browse        BrowseClicked()
 //   Button2              AliasClicked()
-//   Memo1                the instructions box (front-ends only)
+//   Memo1                the message area: the instructions, and how far a long run is
 //   Memo2                output()
 //   Start_Offset         Box::StartOffset
 //   Offset_increment     Box::OffsetIncrement
@@ -29,7 +29,11 @@
 // The front-ends keep the layout names as the controls' object names, so that tests and
 // tools find them.
 
+#include <chrono>
+#include <cstddef>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,7 +57,8 @@ std::u16string_view InitialText(Box box);
 // box or menu closes, keeps what the box holds.
 enum class FocusCause { MovedFromAnotherControl, WindowActivated, PopupClosed };
 
-// What the behaviour asks of a front-end. Every call is made on the GUI thread.
+// What the behaviour asks of a front-end. Every call is made on the GUI thread, but for
+// PostToWindow, which the run's own thread makes.
 class MainWindowView {
  public:
   virtual ~MainWindowView() = default;
@@ -79,20 +84,38 @@ class MainWindowView {
   // Opens a local file, given by its absolute path, in the user's browser. Throws
   // renzoku::Failure when the system cannot.
   virtual void OpenInBrowser(const std::u16string& path) = 0;
-  // Shows the wait cursor over the window while a run goes on, and the usual one after.
+  // Shows the busy cursor over the window while a run goes on, and the usual one after;
+  // the end of a run also ends what ShowProgress showed.
   virtual void ShowBusy(bool busy) noexcept = 0;
-  // Called now and then during a run: paints what needs painting, so that the window does
-  // not look hung, and takes no input, so that nothing else starts meanwhile.
-  virtual void KeepPainted() = 0;
+  // How far a long run is, where the system shows it beyond the message area (the taskbar
+  // button on Windows); nothing where it has no such place.
+  virtual void ShowProgress(std::size_t done, std::size_t total) noexcept = 0;
+  // The text of the message area, Memo1.
+  virtual std::u16string MessageAreaText() const = 0;
+  virtual void SetMessageAreaText(std::u16string_view text) = 0;
+  // Runs `job` on a thread of its own and returns at once. The front-end keeps that thread
+  // until the job has ended, and joins it before the window goes; a new job starts only
+  // after the last one has posted its end.
+  virtual void StartWork(std::function<void()> job) = 0;
+  // Called on the job's thread: runs `message` on the window's thread, soon and in the
+  // order posted. A message that arrives when the window is gone is dropped.
+  virtual void PostToWindow(std::function<void()> message) = 0;
 };
 
 class MainWindow {
  public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
   // `application_title` is the caption of every message box. The menu's choices are read
   // from the settings file at `settings_path` and written back whenever one changes; with
-  // an empty path they start at their defaults and are not kept.
+  // an empty path they start at their defaults and are not kept. `clock` tells when a run
+  // has lasted long enough to show how far it is.
   MainWindow(MainWindowView& view, std::u16string application_title,
-             std::u16string settings_path = {});
+             std::u16string settings_path = {}, Clock clock = std::chrono::steady_clock::now);
+
+  // A run that lasts longer than this shows how far it is; a shorter one looks as if it
+  // took no time at all.
+  static constexpr std::chrono::milliseconds kProgressDelay{500};
 
   // The event handlers. None of them throws: a failure ends the handler and is shown in a
   // message box, and the window goes on.
@@ -101,6 +124,15 @@ class MainWindow {
   void BoxEntered(Box box, FocusCause cause);
   // A character typed anywhere in the window, seen before the control with the focus.
   void KeyPressed(char16_t character);
+  // The window is asked to close (its close box, the system menu): gives whether it may
+  // close now. During a run it asks the run to stop, and closes the window once it has.
+  bool CloseRequested();
+  // Asks a run that goes on to stop after the recording it is at; nothing otherwise. A
+  // front-end calls it before it goes, then joins the run's thread.
+  void StopRun() noexcept;
+  // Whether a run goes on: "Alias", the Options menu, the file pick and drop, and entering
+  // a box then do nothing, so that the run keeps the values it started with.
+  bool running() const { return run_ != nullptr; }
   // Files dropped onto the window; returns whether the drop was taken. Only one oto file
   // (a name ending in ".ini", in any case) is taken, as if it had been picked.
   bool FilesDropped(std::span<const std::u16string> paths);
@@ -120,9 +152,17 @@ class MainWindow {
   const OutputList& output() const { return output_; }
 
  private:
+  struct Run;
+  struct RunEnd;
+
   template <typename Handler>
   void Handle(Handler&& handler) noexcept;
   void ShowFailure(const std::exception_ptr& failure) noexcept;
+  // On the window's thread, as the run's thread posts them.
+  void ShowRunProgress();
+  void EndRun(RunEnd& end);
+  // Writes into the message area, keeping what it held before the run's first word.
+  void SetMessageArea(std::u16string_view text);
   void ChooseFile(const std::u16string& path);
   // Asks for one of the menu's texts; gives whether it changed.
   bool AskText(std::u16string_view caption, std::u16string_view prompt, std::u16string& text);
@@ -130,6 +170,14 @@ class MainWindow {
   MainWindowView& view_;
   std::u16string application_title_;
   std::u16string settings_path_;
+  Clock clock_;
+  // The run that goes on, shared with its thread; null between runs.
+  std::shared_ptr<Run> run_;
+  // What the message area held before a run wrote into it; it comes back once a run has
+  // ended without being stopped.
+  std::optional<std::u16string> message_area_before_;
+  // The window was closed during a run: it closes as the run ends.
+  bool close_after_run_ = false;
   RunOptions options_;
   OutputList output_;
   // Set by the first file picked (or dropped), never cleared.

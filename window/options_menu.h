@@ -19,6 +19,7 @@ enum class MenuItemId {
   NumberRepeats,
   Suffix,
   Ending,
+  SoundAlike,
   Listen,
   Review,
 };

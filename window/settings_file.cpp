@@ -38,6 +38,8 @@ void Apply(std::string_view key, std::string_view value, RunOptions& options) {
         ValueOfWord(DuplicatesWords(), value).value_or(options.naming.duplicates);
   } else if (key == "ending") {
     options.naming.ending = platform::FromUtf8(value);
+  } else if (key == "sound-alike") {
+    options.naming.sound_alike = BoolOfWord(value).value_or(options.naming.sound_alike);
   } else if (key == "listen") {
     options.listen = BoolOfWord(value).value_or(options.listen);
   } else if (key == "review") {
@@ -83,6 +85,7 @@ std::string SettingsText(const RunOptions& options) {
          Line("suffix", text(options.naming.suffix)) +
          Line("duplicates", WordOfValue(DuplicatesWords(), options.naming.duplicates)) +
          Line("ending", text(options.naming.ending)) +
+         Line("sound-alike", options.naming.sound_alike ? "true" : "false") +
          Line("listen", options.listen ? "true" : "false") +
          Line("review", options.review ? "true" : "false");
 }

@@ -8,6 +8,7 @@
 //   suffix=A3
 //   duplicates=number
 //   ending=R
+//   sound-alike=true
 //   listen=true
 //   review=true
 //

@@ -37,6 +37,10 @@ struct AliasOptions {
   // When not empty, each recording ends with one more alias, its context and this text
   // ("a R"), one beat after its last syllable.
   std::u16string ending = {};
+  // After each alias whose syllable has a kana that sounds alike (SoundAlike: じ and ぢ, ず
+  // and づ, お and を), one more at the same point under that kana, so that lyrics written
+  // either way find the sample.
+  bool sound_alike = false;
 
   bool operator==(const AliasOptions&) const = default;
 };

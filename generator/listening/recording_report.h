@@ -41,6 +41,8 @@ struct RecordingReport {
   std::optional<double> last_vowel_end_ms;
   // Every alias the name gave, in order; one left out as a repeat is not here.
   std::vector<Alias> aliases;
+  // The tokens of a romaji name that the table does not know, as the name spells them.
+  std::vector<std::u16string> unknown_tokens;
 };
 
 class RecordingObserver {

@@ -73,6 +73,53 @@ void AppendEscaped(std::string& page, std::u16string_view text) {
   }
 }
 
+bool AppendRelativeUrl(std::string& page, std::u16string_view name) {
+  std::string address;
+  std::size_t part_start = 0;
+  const auto part_ends = [&]() {
+    const std::string_view part = std::string_view(address).substr(part_start);
+    // Each dot is kept as it is, so that "%2E%2E" can never stand for "..": a browser
+    // reads the two alike.
+    return !part.empty() && part != "." && part != "..";
+  };
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if (c == u'/' || c == u'\\') {
+      if (!part_ends()) return false;
+      address += '/';
+      part_start = address.size();
+      continue;
+    }
+    if (c == u':' && i == 1) return false;  // a drive, as in "C:"
+    char32_t code = c;
+    if (IsHighSurrogate(c) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
+      code = 0x10000 + ((char32_t{c} - 0xD800) << 10) + (name[i + 1] - 0xDC00);
+      ++i;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      return false;
+    }
+    const bool unreserved = (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') ||
+                            (code >= u'0' && code <= u'9') || code == u'-' || code == u'.' ||
+                            code == u'_' || code == u'~';
+    if (unreserved) {
+      address += static_cast<char>(code);
+      continue;
+    }
+    std::string bytes;
+    AppendUtf8(bytes, code);
+    for (const char byte : bytes) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto value = static_cast<unsigned char>(byte);
+      address += '%';
+      address += kHex[value >> 4];
+      address += kHex[value & 0xF];
+    }
+  }
+  if (!part_ends()) return false;
+  page += address;
+  return true;
+}
+
 void AppendNumber(std::string& page, double value) {
   const double tenths = std::round(value * 10.0);
   // Far beyond anything drawn, and not a number at all, both read as 0 rather than as

@@ -80,6 +80,9 @@ class Drawing {
     Number(axis_.width());
     page_ += "\" height=\"";
     Number(height);
+    // The page's script places the line of what is heard by the scale.
+    page_ += "\" data-ms=\"";
+    Number(axis_.ms_per_pixel());
     page_ += "\">";
     Background();
     Lanes(lanes_top);
@@ -89,6 +92,7 @@ class Drawing {
       Alias(recording_.aliases[i], lanes_top + lanes_[i] * kLaneHeight);
     }
     Ticks();
+    if (recording_.duration_ms > 0) Line("cur", axis_.X(0), kWaveformTop, lanes_bottom_);
     page_ += "</svg>";
   }
 
@@ -227,12 +231,19 @@ class Drawing {
 
   void Alias(const ReviewedAlias& alias, int lane_top) {
     const bool doubtful = alias.doubt != AliasDoubt::None;
-    page_ += doubtful       ? "<g class=\"a doubt\">"
-             : alias.ending ? "<g class=\"a end\">"
-                            : "<g class=\"a\">";
+    page_ += doubtful       ? "<g class=\"a doubt\""
+             : alias.ending ? "<g class=\"a end\""
+                            : "<g class=\"a\"";
+    // Where a click plays it from and to, in ms.
+    const double end_ms = AliasEndMs(alias, times_, file_end_ms_);
+    page_ += " data-b=\"";
+    Number(alias.offset);
+    page_ += "\" data-e=\"";
+    Number(end_ms);
+    page_ += "\">";
     Title(alias);
     const double start = axis_.X(alias.offset);
-    const double end = std::max(start, axis_.X(AliasEndMs(alias, times_, file_end_ms_)));
+    const double end = std::max(start, axis_.X(end_ms));
     Rect("box", start, lane_top + 1, end - start, kLaneHeight - 2);
     if (times_.consonant > 0) {
       const double consonant_end = axis_.X(alias.offset + times_.consonant);

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "aliases/option_words.h"
+#include "listening/recording_listener.h"
 #include "messages.h"
+#include "platform/platform.h"
 #include "platform/replacement_file.h"
 #include "review/html_text.h"
 #include "review/recording_picture.h"
@@ -12,26 +14,66 @@
 namespace renzoku {
 namespace {
 
-// The page runs no script and fetches nothing: its only outside content is its own style.
+// The page's one script: a click on an alias plays its recording from the alias's offset to
+// its cutoff, and a line in the picture follows what is heard. Without it the page reads
+// the same and each recording still plays from its own player.
+constexpr std::string_view kScript = R"js((function(){
+var playing=null;
+function mark(a){
+var s=a.closest("section"),v=s&&s.querySelector("svg[data-ms]"),m=v&&v.querySelector(".cur");
+if(!m)return;
+m.setAttribute("transform","translate("+(a.currentTime*1000/v.dataset.ms)+" 0)");
+m.classList.add("go");
+}
+function follow(){
+var a=playing;
+if(!a)return;
+if(a.dataset.end&&a.currentTime>=+a.dataset.end)a.pause();
+mark(a);
+if(!a.paused)requestAnimationFrame(follow);
+}
+document.addEventListener("click",function(e){
+var g=e.target.closest&&e.target.closest("g[data-b]"),s=g&&g.closest("section"),a=s&&s.querySelector("audio");
+if(!a)return;
+var b=+g.dataset.b,end=+g.dataset.e;
+a.currentTime=Math.max(0,b)/1000;
+if(end>b)a.dataset.end=end/1000;else delete a.dataset.end;
+mark(a);
+a.play().catch(function(){});
+});
+document.addEventListener("play",function(e){
+document.querySelectorAll("audio").forEach(function(o){if(o!==e.target)o.pause();});
+playing=e.target;
+requestAnimationFrame(follow);
+},true);
+document.addEventListener("pause",function(e){delete e.target.dataset.end;mark(e.target);},true);
+document.addEventListener("seeked",function(e){mark(e.target);},true);
+})();
+)js";
+
+// The page runs only its own script, allowed by its hash (the SHA-256 of kScript, in
+// base64: change both together), and fetches nothing but the recordings beside it.
 constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; media-src 'self'; script-src 'sha256-8GBEgkowUwguyu2AioEpxkCnkhAOybMTyfm2CX3LJF8='">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 )";
 
+// Latin letters in the usual sans-serif, kana in a Japanese font of each system (Windows,
+// macOS, then Linux): a browser without a default one would draw the aliases as boxes.
 constexpr std::string_view kStyle = R"(<style>
-body{font:14px/1.4 sans-serif;color:#222;margin:0;background:#f4f5f7}
+body{font:14px/1.4 "Segoe UI",Arial,"Liberation Sans","Yu Gothic UI",Meiryo,"Hiragino Sans","Hiragino Kaku Gothic ProN","Noto Sans CJK JP","IPAexGothic","IPAPGothic",sans-serif;color:#222;margin:0;background:#f4f5f7}
 header,main{padding:12px 20px}
 header{background:#fff;border-bottom:1px solid #ccd}
 h1{font-size:20px;margin:0 0 2px}
 h2{font-size:16px;margin:18px 0 6px}
 h3{font-size:15px;margin:0 0 4px;font-weight:normal}
-.path{font-family:monospace;margin:0 0 10px;word-break:break-all}
+.path,.typed td,pre{font-family:Consolas,Menlo,"DejaVu Sans Mono","Liberation Mono","MS Gothic","Osaka-Mono","Noto Sans Mono CJK JP","IPAGothic",monospace}
+.path{margin:0 0 10px;word-break:break-all}
 .facts{display:flex;flex-wrap:wrap;gap:10px 28px;align-items:flex-start}
 table{border-collapse:collapse}
 th,td{text-align:left;padding:1px 10px 1px 0;vertical-align:top}
 th{font-weight:normal;color:#555}
-.typed td{font-family:monospace}
 .options td{max-width:430px}
 .count td{font-weight:bold}
 .warn td{color:#b35300}
@@ -76,6 +118,10 @@ pre{margin:6px 0 0;font-size:12px;background:#f7f7f9;padding:4px 6px;overflow-x:
 .doubt .l{fill:#a04a00;font-weight:bold}
 .end .box{stroke-dasharray:3 2}
 .a:hover .box{stroke:#000;stroke-width:2}
+.a{cursor:pointer}
+.cur{stroke:#0a7d2c;stroke-width:2;visibility:hidden}
+.cur.go{visibility:visible}
+audio{display:block;height:32px;margin:4px 0 0}
 .l{font-size:11px}
 .tick{stroke:#666;fill:none}
 .t{font-size:10px;fill:#555;text-anchor:middle}
@@ -114,6 +160,27 @@ void AppendRow(std::string& page, std::u16string_view label, std::u16string_view
 std::u16string CountText(std::size_t count) {
   const std::string digits = std::to_string(count);
   return std::u16string(digits.begin(), digits.end());
+}
+
+// A player of the recording, for a recording that is there: its address is relative to the
+// page, which lies beside the configuration file as the recordings do. A recording whose
+// name spells no syllable was not looked at by the run, so it is looked for here.
+void AppendPlayer(std::string& page, const RecordingReview& recording,
+                  const std::u16string& configuration_path) {
+  using Audio = RecordingReport::Audio;
+  bool there = recording.audio == Audio::Heard ||
+               (recording.audio == Audio::Unreadable && recording.problem != kRecordingOutsideBank);
+  if (recording.audio == Audio::NotListened) {
+    const std::u16string path = RecordingPath(
+        configuration_path.substr(0, platform::FileNameStart(configuration_path)), recording.name);
+    there = !path.empty() && platform::IsFile(path);
+  }
+  if (!there) return;
+  std::string address;
+  if (!AppendRelativeUrl(address, recording.name)) return;
+  page += "<audio controls preload=\"none\" src=\"";
+  page += address;
+  page += "\"></audio>\n";
 }
 
 void AppendLegendItem(std::string& page, std::string_view swatch, std::u16string_view text) {
@@ -168,7 +235,9 @@ std::string ReviewPage::Html() const {
     }
     AppendSection(page, *recording);
   }
-  page += "</main>\n</body></html>\n";
+  page += "</main>\n<script>";
+  page += kScript;
+  page += "</script>\n</body></html>\n";
   return page;
 }
 
@@ -203,6 +272,8 @@ void ReviewPage::AppendHeader(std::string& page,
   AppendRow(page, kReviewRepeatsLabel,
             Word(WordOfValue(DuplicatesWords(), options_.naming.duplicates)));
   AppendRow(page, kReviewEndingLabel, or_nothing(options_.naming.ending));
+  AppendRow(page, kReviewSoundAlikeLabel,
+            options_.naming.sound_alike ? kReviewSoundAlikeOn : kReviewNothing);
   AppendRow(page, kReviewListeningLabel,
             options_.listen ? kReviewListeningOn : kReviewListeningOff);
   page += "</table><table class=\"count\">";
@@ -267,6 +338,7 @@ void ReviewPage::AppendSection(std::string& page, const RecordingReview& recordi
   page += "</h3>\n<div class=\"pic\">";
   AppendPicture(page, recording, times_);
   page += "</div>\n";
+  AppendPlayer(page, recording, configuration_path_);
   if (recording.aliases.empty()) {
     page += "</section>\n";
     return;

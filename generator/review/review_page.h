@@ -9,10 +9,11 @@
 
 namespace renzoku {
 
-// The review page of one run: a self-contained HTML file (UTF-8, no script, nothing
-// fetched) with a picture of every recording the run set up and its aliases, the
-// doubtful recordings first. It keeps a small picture of each recording as the run
-// observes it, so its memory does not hold any recording's samples.
+// The review page of one run: a self-contained HTML file (UTF-8, one script of its own,
+// nothing fetched but the recordings beside it, which it plays) with a picture of every
+// recording the run set up and its aliases, the doubtful recordings first. It keeps a small
+// picture of each recording as the run observes it, so its memory does not hold any
+// recording's samples.
 class ReviewPage final : public RecordingObserver {
  public:
   ReviewPage(std::u16string configuration_path, AliasParameters parameters, RunOptions options);

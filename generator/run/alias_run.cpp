@@ -1,11 +1,13 @@
 #include "run/alias_run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <new>
 #include <optional>
 
 #include "aliases/integer_text.h"
+#include "aliases/sound_alike.h"
 #include "listening/recording_listener.h"
 #include "messages.h"
 #include "platform/platform.h"
@@ -70,36 +72,88 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   const std::u16string_view prefix(line.data(), line.find(u'=') + 1);
   const std::size_t marker = line.find(kUnconfiguredMarker);
   syllables_.clear();
-  for (std::size_t position = 0; position < marker;) {
-    // A key may run on into the marker: only the start of a match must lie in the name.
-    const SyllableTable::Entry* entry = Table().Match(line, position);
-    if (entry == nullptr) {
-      ++position;
+  if (marker == 0) return;
+  LoadTable();
+  name_.Read(line, marker, table_, romaji_);
+  if (!name_.unknown_tokens().empty()) {
+    unknown_tokens_.push_back(
+        {std::u16string(prefix.substr(0, prefix.size() - 1)), name_.unknown_tokens()});
+  }
+  // The increment once read; a beat without an alias before the first syllable waits for
+  // it, since the increment is read only once an alias line is on its way.
+  std::optional<std::uint32_t> step;
+  std::size_t waiting = 0;
+  // Where the beat after the last syllable starts: the ending's offset.
+  std::int32_t after_last = offset;
+  const auto advance = [&offset](std::uint32_t by) {
+    // Offsets wrap around like 32-bit two's-complement numbers.
+    offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + by);
+  };
+  for (const NameBeat& beat : name_.beats()) {
+    if (!beat.alias) {
+      syllables_.push_back({beat.syllable, offset, false});
+      if (step) {
+        advance(*step);
+      } else {
+        ++waiting;
+      }
       continue;
     }
-    syllables_.push_back({entry, offset});
+    if (waiting > 0) {
+      // Every beat so far is one of them: no syllable has come before.
+      step = static_cast<std::uint32_t>(ParseInteger(parameters_.offset_increment));
+      for (Syllable& silent : syllables_) {
+        silent.offset = offset;
+        advance(*step);
+      }
+      waiting = 0;
+    }
+    syllables_.push_back({beat.syllable, offset, true});
     // Without listening each alias is written as soon as it is found, before the increment
     // is read; listening needs every syllable of the name first.
-    if (!listening) {
-      const Syllable* previous =
-          syllables_.size() > 1 ? &syllables_[syllables_.size() - 2] : nullptr;
-      AddAliasLine(prefix, AliasContext(options_.style, previous ? previous->entry : nullptr),
-                   AliasSyllable(options_.style, *entry), offset);
-    }
+    if (!listening) AddSyllableLines(prefix, syllables_.size() - 1, offset, [] {});
     // The increment is read after each alias line, so a bad one fails right after the
-    // first. Offsets wrap around like 32-bit two's-complement numbers.
-    const auto step = static_cast<std::uint32_t>(ParseInteger(parameters_.offset_increment));
-    offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset) + step);
-    position += entry->key.size();
+    // first.
+    step = static_cast<std::uint32_t>(ParseInteger(parameters_.offset_increment));
+    advance(*step);
+    after_last = offset;
   }
   if (listening) {
-    Listen(prefix, offset);
+    Listen(prefix, after_last);
     return;
   }
-  if (!syllables_.empty() && !options_.ending.empty()) {
-    AddAliasLine(prefix, AliasContext(options_.style, syllables_.back().entry), options_.ending,
-                 offset);
+  const SyllableTable::Entry* last = LastSyllable();
+  if (last != nullptr && !options_.ending.empty()) {
+    AddAliasLine(prefix, AliasContext(options_.style, last), options_.ending, after_last);
   }
+}
+
+const SyllableTable::Entry* AliasGenerator::Before(std::size_t index) const {
+  if (index == 0 || !syllables_[index - 1].alias) return nullptr;
+  return syllables_[index - 1].entry;
+}
+
+const SyllableTable::Entry* AliasGenerator::LastSyllable() const {
+  for (auto syllable = syllables_.rbegin(); syllable != syllables_.rend(); ++syllable) {
+    if (syllable->alias) return syllable->entry;
+  }
+  return nullptr;
+}
+
+template <typename Written>
+void AliasGenerator::AddSyllableLines(std::u16string_view prefix, std::size_t index,
+                                      std::int32_t offset, Written&& written) {
+  const std::u16string_view context = AliasContext(options_.style, Before(index));
+  const SyllableTable::Entry& syllable = *syllables_[index].entry;
+  if (AddAliasLine(prefix, context, AliasSyllable(options_.style, syllable), offset)) written();
+  if (!options_.sound_alike) return;
+  const SyllableTable::Entry* other = SoundAlike(table_, syllable);
+  // In romaji じ and ぢ are both "ji": the same alias again would only be a repeat.
+  if (other == nullptr ||
+      AliasSyllable(options_.style, *other) == AliasSyllable(options_.style, syllable)) {
+    return;
+  }
+  if (AddAliasLine(prefix, context, AliasSyllable(options_.style, *other), offset)) written();
 }
 
 namespace {
@@ -128,11 +182,13 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
   report_.name.assign(prefix.substr(0, prefix.size() - 1));
   report_.audio = RecordingReport::Audio::NotListened;
   report_.problem.clear();
-  report_.syllables = syllables_.size();
+  report_.syllables = static_cast<std::size_t>(
+      std::ranges::count_if(syllables_, [](const Syllable& syllable) { return syllable.alias; }));
   report_.recording = nullptr;
   report_.sung_from_ms.reset();
   report_.last_vowel_end_ms.reset();
   report_.aliases.clear();
+  report_.unknown_tokens = name_.unknown_tokens();
   std::vector<HeardSyllable> heard;
   if (!syllables_.empty()) {
     // The beat is the increment, read once per syllable before: it is a whole number here.
@@ -156,33 +212,34 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     if (!ending && !heard.empty()) alias.heard = heard[index];
     report_.aliases.push_back(std::move(alias));
   };
+  std::size_t last = syllables_.size();
   for (std::size_t i = 0; i < syllables_.size(); ++i) {
+    // A beat without an alias was listened for only to keep the beats of the others right.
+    if (!syllables_[i].alias) continue;
+    last = i;
     const std::int32_t offset =
         move ? WrappedOffset(heard[i].note_start_ms, whole_preutterance) : syllables_[i].offset;
-    const SyllableTable::Entry* before = i > 0 ? syllables_[i - 1].entry : nullptr;
-    if (!AddAliasLine(prefix, AliasContext(options_.style, before),
-                      AliasSyllable(options_.style, *syllables_[i].entry), offset)) {
-      continue;
-    }
-    ++summary_.aliases;
-    if (!heard.empty() && heard[i].clear) {
-      ++summary_.heard;
-    } else {
-      ++summary_.unclear;
-    }
-    if (heard.empty() || heard[i].doubtful) ++summary_.doubtful;
-    note_alias(i, offset, false);
+    AddSyllableLines(prefix, i, offset, [&] {
+      ++summary_.aliases;
+      if (!heard.empty() && heard[i].clear) {
+        ++summary_.heard;
+      } else {
+        ++summary_.unclear;
+      }
+      if (heard.empty() || heard[i].doubtful) ++summary_.doubtful;
+      note_alias(i, offset, false);
+    });
   }
-  if (!syllables_.empty() && !options_.ending.empty()) {
+  if (last < syllables_.size() && !options_.ending.empty()) {
     // Where the last vowel fades, as heard; else one beat after the last syllable as heard,
     // or where the tempo puts it.
     const double beat_ms = static_cast<double>(ParseInteger(parameters_.offset_increment));
     const double ending_ms =
-        report_.last_vowel_end_ms.value_or(move ? heard.back().note_start_ms + beat_ms : 0.0);
+        move ? report_.last_vowel_end_ms.value_or(heard[last].note_start_ms + beat_ms) : 0.0;
     const std::int32_t offset = move ? WrappedOffset(ending_ms, whole_preutterance) : ending_offset;
-    if (AddAliasLine(prefix, AliasContext(options_.style, syllables_.back().entry), options_.ending,
+    if (AddAliasLine(prefix, AliasContext(options_.style, syllables_[last].entry), options_.ending,
                      offset)) {
-      note_alias(syllables_.size() - 1, offset, true);
+      note_alias(last, offset, true);
     }
   }
   if (listening_.observer != nullptr) listening_.observer->Observe(report_);
@@ -206,12 +263,12 @@ bool AliasGenerator::AddAliasLine(std::u16string_view prefix, std::u16string_vie
   return true;
 }
 
-const SyllableTable& AliasGenerator::Table() {
-  if (!table_loaded_) {
-    table_ = load_table_();
-    table_loaded_ = true;
-  }
-  return table_;
+void AliasGenerator::LoadTable() {
+  if (table_loaded_) return;
+  SyllableFiles files = load_table_();
+  table_ = std::move(files.table);
+  romaji_ = RomajiSyllables(table_, files.romaji_choices);
+  table_loaded_ = true;
 }
 
 namespace {
@@ -265,12 +322,21 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
   }
   listening.observer = observers.One();
   // The table is judged on its own: a UTF-8 table serves a code page 932 bank and the
-  // other way round.
+  // other way round. So are the choices beside it, which most tables go without.
   AliasGenerator generator(
       parameters,
       [&] {
         TextInput table(table_path);
-        return SyllableTable::Read(table.lines());
+        SyllableFiles files(SyllableTable::Read(table.lines()));
+        const std::u16string choices_path =
+            table_path.substr(0, platform::FileNameStart(table_path)) +
+            std::u16string(kRomajiChoicesName);
+        if (platform::IsFile(choices_path)) {
+          TextInput choices(choices_path);
+          std::u16string line;
+          while (choices.lines().Next(line)) files.romaji_choices.push_back(line);
+        }
+        return files;
       },
       output, options.naming, listening);
   std::size_t recordings = 0;
@@ -278,6 +344,7 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
     if (progress) progress(++recordings);
   });
   summary.listening = generator.listening_summary();
+  summary.unknown_tokens = generator.unknown_tokens();
   if (review) review->Write(ReviewPath(configuration_path));
   if (report) report->Commit();
   commit();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "aliases/alias_naming.h"
+#include "aliases/name_syllables.h"
+#include "aliases/romaji_syllables.h"
 #include "aliases/run_settings.h"
 #include "aliases/syllable_table.h"
 #include "listening/recording_report.h"
@@ -38,6 +40,26 @@ struct ListeningSummary {
   std::size_t recordings_unreadable = 0;  // there, but damaged or in a form renzoku cannot read
 };
 
+// The tokens of one recording's romaji name that the table does not know, as the name
+// spells them ("la", a breath "h").
+struct UnknownTokens {
+  std::u16string recording;  // the name as its line spells it, ".wav" included
+  std::vector<std::u16string> tokens;
+
+  bool operator==(const UnknownTokens&) const = default;
+};
+
+// What a run reads beside the configuration when it scans the first name: the table, and
+// the maker's choices of kana for romaji names (RomajiSyllables), none when there are none.
+struct SyllableFiles {
+  // Not explicit: a table alone is files without choices.
+  SyllableFiles(SyllableTable table_read, std::vector<std::u16string> choices = {})
+      : table(std::move(table_read)), romaji_choices(std::move(choices)) {}
+
+  SyllableTable table;
+  std::vector<std::u16string> romaji_choices;
+};
+
 // How a generator listens. Without a locator it writes the typed tempo, as it always did.
 struct Listening {
   SyllableLocator* locator = nullptr;
@@ -53,7 +75,7 @@ struct Listening {
 // a non-empty name is scanned.
 class AliasGenerator {
  public:
-  using TableLoader = std::function<SyllableTable()>;
+  using TableLoader = std::function<SyllableFiles()>;
 
   AliasGenerator(const AliasParameters& parameters, TableLoader load_table, LineSink& output,
                  AliasOptions options = {}, Listening listening = {});
@@ -64,12 +86,15 @@ class AliasGenerator {
                             const std::function<void()>& recording_done = {});
 
   const ListeningSummary& listening_summary() const { return summary_; }
+  // One for each name that held tokens the table does not know, in the file's order.
+  const std::vector<UnknownTokens>& unknown_tokens() const { return unknown_tokens_; }
 
  private:
-  // One syllable the name spells, and the offset the typed tempo gives its alias.
+  // One beat the name spells, and the offset the typed tempo gives it.
   struct Syllable {
     const SyllableTable::Entry* entry;
     std::int32_t offset;
+    bool alias;  // false for a beat without an alias (NameBeat)
   };
 
   // Replaces an unconfigured line by one alias line per syllable recognised in its name.
@@ -81,12 +106,23 @@ class AliasGenerator {
   // Gives whether it was written.
   bool AddAliasLine(std::u16string_view prefix, std::u16string_view context,
                     std::u16string_view syllable, std::int32_t offset);
-  const SyllableTable& Table();
+  // The alias line of the syllable `syllables_[index]` and, with sound_alike, the line of
+  // its sound-alike kana; calls `written` after each line written.
+  template <typename Written>
+  void AddSyllableLines(std::u16string_view prefix, std::size_t index, std::int32_t offset,
+                        Written&& written);
+  // The syllable before `syllables_[index]` that gives the context of its alias: none at
+  // the start, nor after a beat without an alias.
+  const SyllableTable::Entry* Before(std::size_t index) const;
+  // The last syllable with an alias, or nullptr.
+  const SyllableTable::Entry* LastSyllable() const;
+  void LoadTable();
 
   const AliasParameters& parameters_;
   TableLoader load_table_;
   bool table_loaded_ = false;
   SyllableTable table_;
+  RomajiSyllables romaji_;
   LineSink& output_;
   AliasOptions options_;
   Listening listening_;
@@ -95,7 +131,9 @@ class AliasGenerator {
   // Reused from line to line, so that a run allocates almost nothing per line.
   std::u16string line_;
   std::u16string alias_line_;
+  NameSyllables name_;
   std::vector<Syllable> syllables_;
+  std::vector<UnknownTokens> unknown_tokens_;
   std::vector<ExpectedSyllable> expected_;
   RecordingReport report_;
 };
@@ -105,6 +143,8 @@ struct RunSummary {
   TextEncoding encoding = {};  // the configuration's, and its result's
   bool listened = false;
   ListeningSummary listening;
+  // Each name that held tokens the table does not know, with them; how many is its size.
+  std::vector<UnknownTokens> unknown_tokens;
 };
 
 // Told how many recordings have been set up so far, after each one, for a progress line.

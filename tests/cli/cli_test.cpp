@@ -183,8 +183,8 @@ TEST_F(Cli, HelpExplainsEveryOptionWithAnExample) {
   EXPECT_EQ(result.exit_code, 0);
   for (const char* text :
        {"--start-offset", "--increment", "--consonant", "--cutoff", "--preutterance", "--overlap",
-        "--table", "--alias-style", "--suffix", "--duplicates", "--ending", "--dry-run", "CONFIG",
-        "Example:", "oto.iniedit", "a かA3", "a か2A3", "a R"}) {
+        "--table", "--alias-style", "--suffix", "--duplicates", "--ending", "--sound-alike",
+        "--dry-run", "CONFIG", "Example:", "oto.iniedit", "a かA3", "a か2A3", "a R"}) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
 }

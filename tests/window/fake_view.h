@@ -2,7 +2,9 @@
 
 // A front-end without a screen for the window's behaviour: boxes are texts, the file dialog
 // and the menu's text dialogs answer from queues (nothing stands for Cancel), and message
-// boxes, pages opened in the browser and the wait cursor are recorded.
+// boxes, pages opened in the browser, the wait cursor and progress are recorded. A run's
+// job runs at once on the caller's thread, each message it posts handled as it is posted,
+// unless `hold_work` keeps the job for RunHeldWork().
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "main_window.h"
+#include "messages.h"
 
 namespace renzoku::test {
 
@@ -72,9 +75,33 @@ class FakeView final : public MainWindowView {
     busy = now;
     ++busy_changes;
   }
-  void KeepPainted() override {
+  void ShowProgress(std::size_t done, std::size_t total) noexcept override {
     EXPECT_TRUE(busy);
-    ++paints;
+    progress.push_back({done, total});
+    if (progress_shown) progress_shown();
+  }
+  std::u16string MessageAreaText() const override { return message_area; }
+  void SetMessageAreaText(std::u16string_view text) override {
+    message_area = text;
+    message_area_texts.push_back(message_area);
+  }
+  void StartWork(std::function<void()> job) override {
+    EXPECT_FALSE(held_job) << "a second run started during the first";
+    ++jobs;
+    if (hold_work) {
+      held_job = std::move(job);
+    } else {
+      job();
+    }
+  }
+  void PostToWindow(std::function<void()> message) override { message(); }
+
+  // Runs the job kept by `hold_work`.
+  void RunHeldWork() {
+    ASSERT_TRUE(held_job);
+    std::function<void()> job = std::move(held_job);
+    held_job = nullptr;
+    job();
   }
 
   std::map<Box, std::u16string> texts;
@@ -96,7 +123,18 @@ class FakeView final : public MainWindowView {
   std::function<void()> browser_failure;
   bool busy = false;
   int busy_changes = 0;
-  int paints = 0;
+  struct Progress {
+    std::size_t done;
+    std::size_t total;
+    bool operator==(const Progress&) const = default;
+  };
+  std::vector<Progress> progress;
+  std::u16string message_area{kInstructions};
+  std::vector<std::u16string> message_area_texts;
+  std::function<void()> progress_shown;
+  bool hold_work = false;
+  std::function<void()> held_job;
+  int jobs = 0;
 };
 
 }  // namespace renzoku::test

@@ -48,11 +48,12 @@ struct ChoiceCase {
 std::vector<ChoiceCase> ChoiceCases() {
   using enum MenuItemId;
   const auto naming = [](AliasStyle style, Duplicates duplicates, std::u16string suffix,
-                         std::u16string ending) {
+                         std::u16string ending, bool sound_alike) {
     return AliasOptions{.style = style,
                         .suffix = std::move(suffix),
                         .duplicates = duplicates,
-                        .ending = std::move(ending)};
+                        .ending = std::move(ending),
+                        .sound_alike = sound_alike};
   };
   return {
       {"nothing chosen", {}, {}, {}},
@@ -70,13 +71,15 @@ std::vector<ChoiceCase> ChoiceCases() {
        {},
        {u"Pitch suffix", u"Pitch suffix"}},
       {"ending", {Ending}, {u"R"}, {.naming = {.ending = u"R"}}, {u"Ending"}},
+      {"sound-alike kana", {SoundAlike}, {}, {.naming = {.sound_alike = true}}},
+      {"sound-alike kana off again", {SoundAlike, SoundAlike}, {}, {}},
       {"listening", {Listen}, {}, {.listen = true}},
       {"listening off again", {Listen, Listen}, {}, {}},
       {"review page", {Review}, {}, {.review = true}},
       {"everything",
-       {VowelKana, NumberRepeats, Suffix, Ending, Listen, Review},
+       {VowelKana, NumberRepeats, Suffix, Ending, SoundAlike, Listen, Review},
        {u"A3", u"R"},
-       {.naming = naming(AliasStyle::VowelKana, Duplicates::Number, u"A3", u"R"),
+       {.naming = naming(AliasStyle::VowelKana, Duplicates::Number, u"A3", u"R", true),
         .listen = true,
         .review = true},
        {u"Pitch suffix", u"Ending"}},
@@ -151,10 +154,30 @@ TEST(OptionsMenu, MarksShowTheChoices) {
   using enum MenuItemId;
   EXPECT_EQ(marked(), (std::vector<MenuItemId>{KanaRomaji, KeepRepeats}));
   view.text_answers = {u"A3"};
-  for (const MenuItemId id : {VowelRomaji, DropRepeats, Suffix, Listen, Review}) {
+  for (const MenuItemId id : {VowelRomaji, DropRepeats, Suffix, SoundAlike, Listen, Review}) {
     window.MenuItemChosen(id);
   }
-  EXPECT_EQ(marked(), (std::vector<MenuItemId>{VowelRomaji, DropRepeats, Listen, Review}));
+  EXPECT_EQ(marked(),
+            (std::vector<MenuItemId>{VowelRomaji, DropRepeats, SoundAlike, Listen, Review}));
+}
+
+// Through the menu, a bank named in romaji gets the aliases of the sound-alike kana too.
+TEST(OptionsMenu, SoundAlikeKanaWriteTheirAliasesToo) {
+  TempDir bank;
+  test::CurrentDirectory inside(bank.path());
+  WriteBytes(bank / "oto.ini", test::Cp932Lines({"a_o_ka.wav=,,,,,"}));
+  WriteBytes(bank / "tableroma.txt", test::Cp932Lines({"あ=a", "お=o", "を=wo", "か=ka"}));
+  FakeView view;
+  MainWindow window(view, test::kTitle);
+  window.MenuItemChosen(MenuItemId::VowelKana);
+  window.MenuItemChosen(MenuItemId::SoundAlike);
+  TypeExample(view, bank / "oto.ini");
+  window.AliasClicked();
+  EXPECT_EQ(view.messages, std::vector<std::u16string>{});
+  EXPECT_EQ(ReadBytes(bank / "oto.iniedit"),
+            test::Cp932Lines(
+                {"a_o_ka.wav=- あ,100,80,-300,120,40", "a_o_ka.wav=a お,350,80,-300,120,40",
+                 "a_o_ka.wav=a を,350,80,-300,120,40", "a_o_ka.wav=o か,600,80,-300,120,40"}));
 }
 
 // A dialog starts with the text chosen before.
@@ -203,20 +226,6 @@ TEST(OptionsMenu, ABrowserThatCannotOpenThePageIsAFailureShown) {
   EXPECT_EQ(view.messages,
             std::vector<std::u16string>{u"Cannot open \"" + page + u"\" in the browser."});
   EXPECT_TRUE(std::filesystem::exists(bank / "oto.iniedit"));
-}
-
-// The window keeps painting while a run goes on: once per recording.
-TEST(OptionsMenu, ARunKeepsTheWindowPainted) {
-  TempDir bank;
-  test::CurrentDirectory inside(bank.path());
-  WriteBytes(bank / "oto.ini", kBank);
-  WriteBytes(bank / "tableroma.txt", test::kExampleTable);
-  FakeView view;
-  MainWindow window(view, test::kTitle);
-  TypeExample(view, bank / "oto.ini");
-  window.AliasClicked();
-  EXPECT_EQ(view.paints, 1);
-  EXPECT_FALSE(view.busy);
 }
 
 // The choices are written to the settings file as they are made, and a window started

@@ -22,7 +22,8 @@ const RunOptions kEverything{
     .naming = {.style = AliasStyle::VowelKana,
                .suffix = u"ア3",
                .duplicates = Duplicates::Number,
-               .ending = u"R"},
+               .ending = u"R",
+               .sound_alike = true},
     .listen = true,
     .review = true,
 };
@@ -34,11 +35,12 @@ TEST(SettingsFile, HoldsTheWordsOfTheCommandLine) {
             "suffix=\xE3\x82\xA2\x33\n"
             "duplicates=number\n"
             "ending=R\n"
+            "sound-alike=true\n"
             "listen=true\n"
             "review=true\n");
   EXPECT_EQ(SettingsText({}),
             "[options]\nalias-style=kana-romaji\nsuffix=\nduplicates=keep\nending=\n"
-            "listen=false\nreview=false\n");
+            "sound-alike=false\nlisten=false\nreview=false\n");
 }
 
 TEST(SettingsFile, ChoicesComeBackAsTheyWereWritten) {
@@ -59,6 +61,7 @@ TEST(SettingsFile, ChoicesComeBackAsTheyWereWritten) {
     EXPECT_EQ(read.naming.style, options.naming.style);
     EXPECT_EQ(read.naming.duplicates, options.naming.duplicates);
     EXPECT_EQ(read.naming.ending, options.naming.ending);
+    EXPECT_EQ(read.naming.sound_alike, options.naming.sound_alike);
     EXPECT_EQ(read.listen, options.listen);
     EXPECT_EQ(read.review, options.review);
     // Blanks around a value are the file's, not the value's.
@@ -98,6 +101,7 @@ TEST(SettingsFile, AnUnknownValueKeepsTheDefaultOfItsKeyOnly) {
       {"alias-style=VOWEL-KANA", {.listen = true}},
       {"duplicates=twice", {.listen = true}},
       {"review=yes", {.listen = true}},
+      {"sound-alike=on", {.listen = true}},
       {"review", {.listen = true}},
       {"=true", {.listen = true}},
       {"suffix=\xFF\xFE", {.naming = {.suffix = u"\uFFFD\uFFFD"}, .listen = true}},

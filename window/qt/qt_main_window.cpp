@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -137,6 +138,7 @@ QtMainWindow::QtMainWindow(Dialogs& dialogs, std::u16string settings_path, QWidg
     // The instructions box takes drops on its viewport, not on itself.
     if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
       memo->viewport()->installEventFilter(this);
+      message_area_ = memo;
     }
   }
   setAcceptDrops(true);
@@ -149,6 +151,15 @@ QtMainWindow::QtMainWindow(Dialogs& dialogs, std::u16string settings_path, QWidg
   QLineEdit* path_box = BoxControl(Box::Path);
   path_box->setFocus();
   path_box->selectAll();
+}
+
+QtMainWindow::~QtMainWindow() {
+  behaviour_.StopRun();
+  if (worker_) worker_->wait();
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+  if (!behaviour_.CloseRequested()) event->ignore();
 }
 
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -231,16 +242,36 @@ void QtMainWindow::OpenInBrowser(const std::u16string& path) {
 }
 
 void QtMainWindow::ShowBusy(bool busy) noexcept {
+  // The window answers during a run: the pointer says that work goes on behind it.
   if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
   } else {
     QApplication::restoreOverrideCursor();
   }
 }
 
-void QtMainWindow::KeepPainted() {
-  // Clicks and keys wait until the run is over: nothing may start another one meanwhile.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+void QtMainWindow::ShowProgress(std::size_t, std::size_t) noexcept {
+  // The message area says it all: Linux desktops share no place for a window's progress.
+}
+
+std::u16string QtMainWindow::MessageAreaText() const {
+  return message_area_->toPlainText().toStdU16String();
+}
+
+void QtMainWindow::SetMessageAreaText(std::u16string_view text) {
+  message_area_->setPlainText(ToQt(text));
+}
+
+void QtMainWindow::StartWork(std::function<void()> job) {
+  // The last run's thread has posted its end already; it only has to return.
+  if (worker_) worker_->wait();
+  worker_.reset(QThread::create(std::move(job)));
+  worker_->start();
+}
+
+void QtMainWindow::PostToWindow(std::function<void()> message) {
+  // A queued call: it runs in the window's event loop, and is dropped with the window.
+  QMetaObject::invokeMethod(this, std::move(message), Qt::QueuedConnection);
 }
 
 void QtMainWindow::CreateOptionsMenu() {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "control_ids.h"
 #include "dpi.h"
 #include "failure.h"
 #include "file_dialog.h"
@@ -94,6 +95,8 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, std::u16string application_
 }
 
 Win32MainWindow::~Win32MainWindow() {
+  behaviour_.StopRun();
+  if (worker_.joinable()) worker_.join();
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
@@ -225,16 +228,62 @@ void Win32MainWindow::OpenInBrowser(const std::u16string& path) {
 }
 
 void Win32MainWindow::ShowBusy(bool busy) noexcept {
-  if (busy) {
-    cursor_before_busy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  } else {
-    SetCursor(cursor_before_busy_);
+  // The window answers during a run: the pointer says that work goes on behind it, and
+  // WM_SETCURSOR keeps it so.
+  busy_ = busy;
+  if (!busy) taskbar_.End(window_);
+  POINT pointer;
+  if (!GetCursorPos(&pointer)) return;
+  const HWND under = WindowFromPoint(pointer);
+  if (under == window_ || IsChild(window_, under)) {
+    SetCursor(LoadCursorW(nullptr, busy ? IDC_APPSTARTING : IDC_ARROW));
   }
 }
 
-void Win32MainWindow::KeepPainted() {
-  // Only painting: clicks and keys wait until the run is over, so nothing else starts.
-  RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+void Win32MainWindow::ShowProgress(std::size_t done, std::size_t total) noexcept {
+  taskbar_.Show(window_, done, total);
+}
+
+std::u16string Win32MainWindow::MessageAreaText() const {
+  // The box ends its lines in CR LF; the behaviour's texts end them in LF.
+  std::u16string text;
+  for (const char16_t c : WindowText(GetDlgItem(window_, Memo1))) {
+    if (c != u'\r') text += c;
+  }
+  return text;
+}
+
+void Win32MainWindow::SetMessageAreaText(std::u16string_view text) {
+  std::u16string lines;
+  for (const char16_t c : text) {
+    if (c == u'\n') lines += u'\r';
+    lines += c;
+  }
+  SetWindowTextW(GetDlgItem(window_, Memo1), Wide(lines));
+}
+
+void Win32MainWindow::StartWork(std::function<void()> job) {
+  // The last run's thread has posted its end already; it only has to return.
+  if (worker_.joinable()) worker_.join();
+  worker_ = std::thread(std::move(job));
+}
+
+void Win32MainWindow::PostToWindow(std::function<void()> message) {
+  {
+    const std::lock_guard lock(posted_mutex_);
+    posted_.push_back(std::move(message));
+  }
+  // One message may carry several: the window runs all that wait when it gets one.
+  PostMessageW(window_, kRunMessage, 0, 0);
+}
+
+void Win32MainWindow::HandleRunMessages() {
+  std::deque<std::function<void()>> posted;
+  {
+    const std::lock_guard lock(posted_mutex_);
+    posted.swap(posted_);
+  }
+  for (const auto& message : posted) message();
 }
 
 LRESULT CALLBACK Win32MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wparam,
@@ -279,6 +328,19 @@ LRESULT Win32MainWindow::HandleWindowMessage(UINT message, WPARAM wparam, LPARAM
     case WM_DROPFILES:
       HandleDrop(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case kRunMessage:
+      HandleRunMessages();
+      return 0;
+    case WM_SETCURSOR:
+      if (busy_ && LOWORD(lparam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+        return TRUE;
+      }
+      break;
+    case WM_CLOSE:
+      // During a run the window goes only once the run has stopped.
+      if (!behaviour_.CloseRequested()) return 0;
+      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

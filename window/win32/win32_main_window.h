@@ -4,14 +4,19 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "gdi_font.h"
 #include "layout.h"
 #include "main_window.h"
+#include "taskbar_progress.h"
 
 namespace renzoku::win32 {
 
@@ -31,6 +36,9 @@ class Win32MainWindow final : public MainWindowView {
   Win32MainWindow(const Win32MainWindow&) = delete;
   Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
+  // The private message that carries the run's messages to the window's thread.
+  static constexpr UINT kRunMessage = WM_APP + 1;
+
   // Null once the window is closed.
   HWND hwnd() const { return window_; }
   void Show(int show_command);
@@ -46,7 +54,11 @@ class Win32MainWindow final : public MainWindowView {
   void ShowInformation(const std::u16string& caption, const std::u16string& message) override;
   void OpenInBrowser(const std::u16string& path) override;
   void ShowBusy(bool busy) noexcept override;
-  void KeepPainted() override;
+  void ShowProgress(std::size_t done, std::size_t total) noexcept override;
+  std::u16string MessageAreaText() const override;
+  void SetMessageAreaText(std::u16string_view text) override;
+  void StartWork(std::function<void()> job) override;
+  void PostToWindow(std::function<void()> message) override;
 
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -57,6 +69,8 @@ class Win32MainWindow final : public MainWindowView {
   void HandleCommand(int id, int notification);
   void HandleActivation(WPARAM wparam);
   void HandleDrop(HDROP drop);
+  // Runs what the run's thread posted, in order.
+  void HandleRunMessages();
   void CreateControls(HINSTANCE instance);
   void CreateOptionsMenu();
   // Marks the radio and check items as the behaviour's choices stand.
@@ -76,8 +90,13 @@ class Win32MainWindow final : public MainWindowView {
   HWND focus_before_deactivation_ = nullptr;
   // The Options menu, owned by the window's menu bar, which the window destroys.
   HMENU options_menu_ = nullptr;
-  // The cursor before the wait cursor.
-  HCURSOR cursor_before_busy_ = nullptr;
+  bool busy_ = false;
+  TaskbarProgress taskbar_;
+  // What the run's thread posted and the window has not run yet.
+  std::mutex posted_mutex_;
+  std::deque<std::function<void()>> posted_;
+  // The thread of the last run, kept until the next starts or the window goes.
+  std::thread worker_;
 };
 
 }  // namespace renzoku::win32

@@ -121,6 +121,98 @@ TEST(AliasStyle, NamesEachAliasAsAsked) {
   }
 }
 
+// A table with the kana that share a romaji (じ and ぢ are both ji) and that sound alike
+// (お and を).
+const std::vector<std::u16string> kRomajiTable{
+    u"うぉ=wo", u"てぃ=ti", u"じゃ=ja", u"ぢゃ=ja", u"あ=a",  u"お=o", u"を=wo",
+    u"か=ka",   u"じ=ji",   u"ぢ=ji",   u"ず=zu",   u"づ=zu", u"ん=n"};
+
+// A name in romaji gives, in every style, the aliases of the same name in kana.
+TEST(AliasStyle, ARomajiNameGivesTheAliasesOfItsKana) {
+  for (const auto style :
+       {AliasStyle::KanaRomaji, AliasStyle::VowelKana, AliasStyle::VowelRomaji}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    const AliasOptions options{.style = style, .suffix = u"A3", .ending = u"R"};
+    EXPECT_EQ(Aliases(u"ka_n_ti_wo_ji_a.wav=,,,,,\n", options, kRomajiTable),
+              Aliases(u"_かんてぃうぉじあ.wav=,,,,,\n", options, kRomajiTable));
+  }
+}
+
+struct RomajiCase {
+  const char* name;
+  std::u16string configuration;
+  AliasOptions options;
+  std::vector<std::u16string> aliases;
+};
+
+const RomajiCase kRomajiCases[] = {
+    // A token no line gives keeps its romaji, and names the vowel after it.
+    {"KanaRomaji",
+     u"_ka_n_ti_wo_la_a.wav=,,,,,\n",
+     {},
+     {u"- ka,0", u"か n,1", u"ん ti,2", u"ぃ wo,3", u"ぉ la,4", u"a a,5"}},
+    {"VowelKana",
+     u"_ka_n_ti_wo_la_a.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana},
+     {u"- か,0", u"a ん,1", u"n てぃ,2", u"i うぉ,3", u"o la,4", u"a あ,5"}},
+    {"VowelRomaji",
+     u"_ka_n_ti_wo_la_a.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji},
+     {u"- ka,0", u"a n,1", u"n ti,2", u"i wo,3", u"o la,4", u"a a,5"}},
+    // A closing consonant has a beat but no alias: the ending stands on its beat.
+    {"SuffixRepeatsAndEnding",
+     u"ka_ka_a_ka_k.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana,
+      .suffix = u"A3",
+      .duplicates = Duplicates::Number,
+      .ending = u"R"},
+     {u"- かA3,0", u"a かA3,1", u"a あA3,2", u"a か2A3,3", u"a RA3,4"}},
+    // After a breath or a hum the next syllable starts a phrase.
+    {"ABeatWithoutAnAliasStartsAPhrase",
+     u"a_h_ka_m_a.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji},
+     {u"- a,0", u"- ka,2", u"- a,4"}},
+    // The kana of each syllable that sounds alike, at the same point: in romaji styles only
+    // where its romaji differs (ぢ is ji like じ).
+    {"SoundAlikeInVowelKana",
+     u"o_ji_zu_ja_wo.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana, .sound_alike = true},
+     {u"- お,0", u"- を,0", u"o じ,1", u"o ぢ,1", u"i ず,2", u"i づ,2", u"u じゃ,3", u"u ぢゃ,3",
+      u"a うぉ,4"}},
+    {"SoundAlikeInVowelRomaji",
+     u"o_ji_zu_ja_wo.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji, .sound_alike = true},
+     {u"- o,0", u"- wo,0", u"o ji,1", u"i zu,2", u"u ja,3", u"a wo,4"}},
+    {"SoundAlikeInKanaRomaji",
+     u"_おじ.wav=,,,,,\n",
+     {.sound_alike = true},
+     {u"- o,0", u"- wo,0", u"お ji,1"}},
+    {"SoundAlikeOfAKanaName",
+     u"_をぢ.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana, .sound_alike = true},
+     {u"- を,0", u"- お,0", u"o ぢ,1", u"o じ,1"}},
+    // Repeats are told apart or left out among the lines of sound-alike kana too.
+    {"SoundAlikeRepeatsNumbered",
+     u"_おお.wav=,,,,,\n_お.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana, .duplicates = Duplicates::Number, .sound_alike = true},
+     {u"- お,0", u"- を,0", u"o お,1", u"o を,1", u"- お2,0", u"- を2,0"}},
+    {"SoundAlikeRepeatsDropped",
+     u"_おお.wav=,,,,,\n_お.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana, .duplicates = Duplicates::Drop, .sound_alike = true},
+     {u"- お,0", u"- を,0", u"o お,1", u"o を,1"}},
+    {"NoSoundAlikeWithoutTheOption",
+     u"o_ji.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana},
+     {u"- お,0", u"o じ,1"}},
+};
+
+TEST(AliasStyle, NamesTheAliasesOfRomajiNamesAndSoundAlikeKana) {
+  for (const auto& [name, configuration, options, aliases] : kRomajiCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Aliases(configuration, options, kRomajiTable), aliases);
+  }
+}
+
 TEST(AliasStyle, AValueThatEndsInNoVowelGivesTheStartOfAPhrase) {
   // A table of kana values, and a romaji that ends in a consonant (a glottal stop).
   const std::vector<std::u16string> table{u"あ=あ", u"っ=cl", u"か=ka"};

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "aliases/romaji_syllables.h"
 #include "aliases/syllable_table.h"
 #include "platform/platform.h"
 #include "text/line_reader.h"
@@ -146,6 +147,19 @@ const Syllable kVcvList[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(UsualLists, VcvListSyllable, testing::ValuesIn(kVcvList));
+
+// A recording named in romaji means the kana of the list for each romaji, wherever the table
+// gives a romaji to several kana (ぁ, ぢ, ゎ, ゐ, ヴィ, ...). Only "wo" is the w-sound うぉ: を
+// sings as お.
+TEST(ShippedTable, ReadTheOtherWayGivesTheKanaOfTheList) {
+  const RomajiSyllables romaji(ShippedTable(), {});
+  for (const auto& [kana, value] : kVcvList) {
+    const SyllableTable::Entry* entry = romaji.Find(value);
+    ASSERT_NE(entry, nullptr) << Utf8(value);
+    EXPECT_EQ(Utf8(entry->key), Utf8(kana == u"を" ? u"うぉ" : kana)) << Utf8(value);
+    EXPECT_EQ(entry->value, value);
+  }
+}
 
 }  // namespace
 }  // namespace renzoku

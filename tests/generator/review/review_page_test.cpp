@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <regex>
 
+#include "messages.h"
 #include "review/html_text.h"
 #include "test_files.h"
 
@@ -114,8 +117,13 @@ TEST(ReviewPage, OutsideTextNeverBecomesMarkup) {
     EXPECT_EQ(page.compare(at, 6, "<body>"), 0) << page.substr(at, 40);
   }
   EXPECT_EQ(page.find("<i>"), std::string::npos);
-  EXPECT_EQ(page.find("<script"), std::string::npos);
+  // The one script is the page's own, at its end.
+  EXPECT_EQ(page.find("<script"), page.rfind("<script>"));
+  EXPECT_EQ(page.find("<script>"), page.find("</main>\n<script>") + 8);
   EXPECT_EQ(page.find("onmouseover="), std::string::npos);
+  // The players of the recording (there, readable or not) name it by a percent-encoded address.
+  EXPECT_EQ(AllMatches(page, R"re(<audio controls preload="none" src="([^"]*)">)re"),
+            std::vector<std::string>(2, "_%E3%81%82%3Cb%20onmouseover%3E%26%27%22.wav"));
   // Shown as written, in the heading, the list and the lines to copy.
   const std::string shown = "_あ&lt;b onmouseover&gt;&amp;&#39;&quot;.wav";
   EXPECT_EQ(SectionNames(page), (std::vector<std::string>{shown, shown}));
@@ -128,8 +136,10 @@ TEST(ReviewPage, OutsideTextNeverBecomesMarkup) {
   EXPECT_EQ(AllMatches(page, R"re(<section[^>]* id="([^"]*)")re"),
             (std::vector<std::string>{"r2", "r1"}));
   EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
-                      "'none'; style-src 'unsafe-inline'\">"),
+                      "'none'; style-src 'unsafe-inline'; media-src 'self'; script-src "
+                      "'sha256-"),
             std::string::npos);
+  EXPECT_EQ(page.find("unsafe-eval"), std::string::npos);
 }
 
 TEST(HtmlText, EscapesAndKeepsEveryCharacterText) {
@@ -151,6 +161,60 @@ TEST(HtmlText, EscapesAndKeepsEveryCharacterText) {
     AppendEscaped(page, c.text);
     EXPECT_EQ(page, c.html);
   }
+}
+
+// A recording's address beside the page: percent-encoded UTF-8, folders kept, and nothing
+// for a name that would leave the bank's folder.
+TEST(HtmlText, RelativeUrlsNameOnlyTheFileInsideTheFolder) {
+  const struct {
+    const char* what;
+    std::u16string name;
+    std::optional<std::string> url;  // none: refused
+  } cases[] = {
+      {"kana", u"_あか.wav", "_%E3%81%82%E3%81%8B.wav"},
+      {"plain", u"a-b_c~d.0.wav", "a-b_c~d.0.wav"},
+      {"markup and quotes", u"<b x='1'>\"&.wav", "%3Cb%20x%3D%271%27%3E%22%26.wav"},
+      {"query, fragment, percent", u"a?b#c%41.wav", "a%3Fb%23c%2541.wav"},
+      {"a folder", u"A3\\_あ.wav", "A3/_%E3%81%82.wav"},
+      {"a folder with a slash", u"A3/x y.wav", "A3/x%20y.wav"},
+      {"a surrogate pair", u"\U0001F3B5.wav", "%F0%9F%8E%B5.wav"},
+      {"a colon later on", u"ab:c.wav", "ab%3Ac.wav"},
+      {"climbing out", u"../x.wav", std::nullopt},
+      {"climbing out later", u"A3\\..\\..\\x.wav", std::nullopt},
+      {"a dot part", u"./x.wav", std::nullopt},
+      {"absolute", u"/etc/x.wav", std::nullopt},
+      {"absolute, Windows", u"\\x.wav", std::nullopt},
+      {"a drive", u"C:x.wav", std::nullopt},
+      {"an empty part", u"A3//x.wav", std::nullopt},
+      {"a folder alone", u"A3/", std::nullopt},
+      {"empty", u"", std::nullopt},
+      {"a lone surrogate", std::u16string{u'a', char16_t{0xD800}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string page = "<";
+    const bool taken = AppendRelativeUrl(page, c.name);
+    EXPECT_EQ(taken, c.url.has_value());
+    EXPECT_EQ(page, "<" + c.url.value_or(""));
+  }
+}
+
+// Each recording that is there gets a player; a click on one of its aliases plays from the
+// alias's offset to its cutoff, which the alias carries.
+TEST(ReviewPage, RecordingsThatAreThereCanBePlayed) {
+  const std::string page =
+      PageOf({Heard(u"heard.wav", {0, 0}), NotHeard(u"gone.wav", Audio::Missing),
+              NotHeard(u"odd.wav", Audio::Unreadable, u"Not a WAVE file"),
+              NotHeard(u"../out.wav", Audio::Unreadable, std::u16string(kRecordingOutsideBank)),
+              NoSyllable(u"breath.wav")});
+  std::vector<std::string> players =
+      AllMatches(page, R"re(<audio controls preload="none" src="([^"]*)"></audio>)re");
+  std::sort(players.begin(), players.end());
+  EXPECT_EQ(players, (std::vector<std::string>{"heard.wav", "odd.wav"}));
+  // Offsets 500 and 1000, a cutoff of -400.
+  EXPECT_EQ(
+      AllMatches(page, R"re(<g class="a[^"]*" data-b="([\d.-]+" data-e="[\d.-]+)">)re").front(),
+      "500\" data-e=\"900");
 }
 
 TEST(ReviewPage, DoubtfulRecordingsComeFirstWorstFirst) {
@@ -204,7 +268,7 @@ TEST(ReviewPage, EndingsAreDrawnButNotJudged) {
   report.aliases.push_back(ending);
   const std::string page = PageOf({report});
   EXPECT_EQ(DoubtfulNames(page), std::vector<std::string>{});
-  EXPECT_NE(page.find("<g class=\"a end\">"), std::string::npos);
+  EXPECT_NE(page.find("<g class=\"a end\" "), std::string::npos);
   EXPECT_NE(page.find(">a R</text>"), std::string::npos);
 }
 
@@ -308,7 +372,7 @@ TEST(ReviewPage, MarkersStandWhereTheSyllablesWereHeard) {
   // The waveform rises where the first burst begins and nowhere before.
   expect_near(numbers(R"re(class="wave" d="M([\d.]+) )re"), {940});
   // Only the alias that missed is marked doubtful, not its neighbour in the same recording.
-  EXPECT_EQ(AllMatches(page, R"re(<g class="(a[^"]*)">)re"),
+  EXPECT_EQ(AllMatches(page, R"re(<g class="(a[^"]*)" )re"),
             (std::vector<std::string>{"a", "a doubt"}));
   // Offsets as written, and each alias box from its offset to its cutoff (400 ms long).
   expect_near(numbers(R"re(class="box" x="([\d.]+)")re"), {750, 1850});

@@ -173,6 +173,25 @@ TEST(AliasGenerator, IncrementIsNeverReadWithoutAnAliasLine) {
             u"");
 }
 
+// A token of consonants alone is sung on a beat of its own: it gets no alias, and the
+// syllables after it keep their places.
+TEST(AliasGenerator, ConsonantsAloneKeepTheirBeat) {
+  const auto result = Generate(u"h_a_m_ka_k.wav=,,,,,\r\n", kTable);
+  EXPECT_EQ(result.failure, u"");
+  EXPECT_EQ(result.output, (OutputList{u"h_a_m_ka_k.wav=- a,350,80,-300,120,40",
+                                       u"h_a_m_ka_k.wav=- ka,850,80,-300,120,40"}));
+}
+
+// Before the first syllable, the beats of consonants alone need the increment: it is read
+// then, before the first alias line, and never for a name with no syllable.
+TEST(AliasGenerator, ALeadingConsonantReadsTheIncrementBeforeTheFirstAlias) {
+  const auto result = Generate(u"h_a.wav=,,,,,\r\n", kTable, Offsets(u"0", u"Offset increment"));
+  EXPECT_EQ(result.failure, u"''Offset increment'' is not a valid integer value");
+  EXPECT_EQ(result.output, OutputList{});
+  EXPECT_EQ(Generate(u"h_m.wav=,,,,,\r\n", kTable, Offsets(u"0", u"Offset increment")).failure,
+            u"");
+}
+
 TEST(AliasGenerator, TableIsReadOnceAndOnlyForANonEmptyName) {
   EXPECT_EQ(Generate(u"a\r\nb.wav=x\r\n", kTable).table_loads, 0);
   EXPECT_EQ(Generate(u".wav=,,,,,\r\n", kTable).table_loads, 0);

@@ -128,6 +128,32 @@ TEST(ListeningRun, TheLocatorIsToldTheKindsTheGridAndTheBeat) {
   EXPECT_EQ(locator.beats, std::vector<double>{500.0});
 }
 
+// A romaji name's consonant alone is listened for on its own beat, so that the syllables
+// after it are found where they are sung; it gets no alias, and the report names it.
+TEST(ListeningRun, ABeatWithoutAnAliasKeepsItsPlaceInWhatIsListenedFor) {
+  FakeLocator locator;
+  locator.heard[u"a_h_sa_la.wav"] = {Clear(1260), Clear(1740), Clear(2240), Unclear(2750)};
+  Reports reports;
+  const auto result = Listen(u"a_h_sa_la.wav=,,,,,\r\n", locator, true, kParameters,
+                             {.style = AliasStyle::VowelRomaji, .ending = u"R"}, &reports);
+  ASSERT_EQ(locator.asked.size(), 1u);
+  ASSERT_EQ(locator.asked[0].size(), 4u);
+  EXPECT_EQ(locator.asked[0][1].kind, SyllableKind::Fricative);
+  EXPECT_DOUBLE_EQ(locator.asked[0][2].grid_ms, 2250.0);
+  EXPECT_EQ(result.output, (OutputList{u"a_h_sa_la.wav=- a,1010,375,-583,250,83",
+                                       u"a_h_sa_la.wav=- sa,1990,375,-583,250,83",
+                                       u"a_h_sa_la.wav=a la,2500,375,-583,250,83",
+                                       u"a_h_sa_la.wav=a R,3000,375,-583,250,83"}));
+  EXPECT_EQ(result.summary.aliases, 3u);
+  EXPECT_EQ(result.summary.heard, 2u);
+  ASSERT_EQ(reports.reports.size(), 1u);
+  EXPECT_EQ(reports.reports[0].syllables, 3u);
+  EXPECT_EQ(reports.reports[0].unknown_tokens, (std::vector<std::u16string>{u"h", u"la"}));
+  ASSERT_EQ(reports.reports[0].aliases.size(), 4u);
+  EXPECT_EQ(reports.reports[0].aliases[1].alias, u"- sa");
+  EXPECT_DOUBLE_EQ(reports.reports[0].aliases[1].heard->note_start_ms, 2240.0);
+}
+
 TEST(ListeningRun, TheEndingGoesOneBeatAfterTheLastHeardSyllable) {
   FakeLocator locator;
   locator.heard[u"_あか.wav"] = {Clear(1300), Clear(1820)};

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "failure.h"
+#include "platform/platform.h"
 #include "run/alias_run.h"
 #include "run_failure.h"
 #include "test_files.h"
@@ -91,6 +92,43 @@ TEST_F(RunFile, CopiedLinesNeverOpenTheTable) {
   WriteBytes(configuration, "a\nb");
   EXPECT_EQ(RunFailure(U16(configuration), U16(dir / "missing.txt")), u"");
   EXPECT_EQ(ReadBytes(result), "a\r\nb\r\n");
+}
+
+// The maker's choices of kana for romaji names are read beside the table, wherever the
+// table is, in either encoding; the names that held tokens the table does not know are in
+// the summary with them.
+TEST_F(RunFile, RomajiNamesReadTheChoicesBesideTheTable) {
+  const fs::path tables = dir / "tables";
+  fs::create_directory(tables);
+  WriteBytes(configuration, test::Cp932Lines({"ji_wo_la.wav=,,,,,", "_あ.wav=,,,,,",
+                                              "a_h.wav=,,,,,", "keep.wav=- ka,1,2,3,4,5"}));
+  WriteBytes(tables / "tableroma.txt",
+             test::Cp932Lines({"うぉ=wo", "あ=a", "じ=ji", "ぢ=ji", "を=wo"}));
+  const AliasParameters parameters = test::kExampleParameters;
+  const RunOptions vowel_kana{.naming = {.style = AliasStyle::VowelKana}};
+  OutputList lines;
+  RunSummary summary = RunAliasGeneration(U16(configuration), parameters,
+                                          U16(tables / "tableroma.txt"), lines, vowel_kana);
+  EXPECT_EQ(lines,
+            (OutputList{u"ji_wo_la.wav=- じ,100,80,-300,120,40",
+                        u"ji_wo_la.wav=i うぉ,350,80,-300,120,40",
+                        u"ji_wo_la.wav=o la,600,80,-300,120,40", u"_あ.wav=- あ,100,80,-300,120,40",
+                        u"a_h.wav=- あ,100,80,-300,120,40", u"keep.wav=- ka,1,2,3,4,5"}));
+  EXPECT_EQ(summary.unknown_tokens,
+            (std::vector<UnknownTokens>{{u"ji_wo_la.wav", {u"la"}}, {u"a_h.wav", {u"h"}}}));
+
+  // UTF-8, with a byte-order mark, as a modern editor saves it.
+  WriteBytes(tables / std::string(platform::ToUtf8(kRomajiChoicesName)),
+             "\xEF\xBB\xBFji=\xE3\x81\xA2\r\nwo=\xE3\x82\x92\r\n");
+  summary = RunAliasGeneration(U16(configuration), parameters, U16(tables / "tableroma.txt"), lines,
+                               vowel_kana);
+  EXPECT_EQ(lines[0], u"ji_wo_la.wav=- ぢ,100,80,-300,120,40");
+  EXPECT_EQ(lines[1], u"ji_wo_la.wav=i を,350,80,-300,120,40");
+  EXPECT_EQ(ReadBytes(result),
+            test::Cp932Lines(
+                {"ji_wo_la.wav=- ぢ,100,80,-300,120,40", "ji_wo_la.wav=i を,350,80,-300,120,40",
+                 "ji_wo_la.wav=o la,600,80,-300,120,40", "_あ.wav=- あ,100,80,-300,120,40",
+                 "a_h.wav=- あ,100,80,-300,120,40", "keep.wav=- ka,1,2,3,4,5"}));
 }
 
 struct FailureCase {

@@ -129,9 +129,12 @@ class FocusTest : public QObject {
     QMessageBox::StandardButtons buttons;
     Qt::TextFormat format = Qt::AutoText;
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    // The failure comes back from the run's thread: the box is looked for until it is up,
+    // from a timer that runs inside its modal loop.
+    QTimer look_for_the_box;
+    QObject::connect(&look_for_the_box, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box != nullptr);
+      if (box == nullptr || seen) return;
       QVERIFY(QTest::qWaitForWindowActive(box));
       seen = true;
       caption = box->windowTitle();
@@ -141,10 +144,12 @@ class FocusTest : public QObject {
       format = box->textFormat();
       QTest::keyClick(box, Qt::Key_Escape);
     });
+    look_for_the_box.start(10);
     // A click would move the focus; the button's own signal keeps it in the box.
     Find<QPushButton>(window, "Button2")->click();
 
-    QVERIFY(seen);
+    QTRY_VERIFY(seen);
+    look_for_the_box.stop();
     QCOMPARE(caption, QStringLiteral("window_focus_test"));
     QCOMPARE(text, QStringLiteral("File not found."));
     QCOMPARE(icon, QMessageBox::Critical);

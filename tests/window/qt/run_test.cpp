@@ -1,14 +1,19 @@
 // A whole run as the user makes it: typing the path and the six values, and a click on
 // "Alias".
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "child_process.h"
+#include "messages.h"
 #include "qt_main_window.h"
 #include "scripted_dialogs.h"
+#include "slow_bank.h"
 #include "test_files.h"
 #include "window_controls.h"
 #include "worked_example.h"
@@ -33,6 +38,25 @@ void TypeTheExample(QtMainWindow& window) {
   QCOMPARE(Find<QLineEdit>(window, "Preutterance")->text(), QStringLiteral("120"));
 }
 
+// Listening on, the path and the example's values typed, and "Alias" clicked.
+void StartListening(QtMainWindow& window, const std::filesystem::path& bank) {
+  for (QAction* action : Find<QMenu>(window, "Options")->actions()) {
+    if (action->text() == QStringView(renzoku::kListenItem).toString()) action->trigger();
+  }
+  QVERIFY(window.behaviour().options().listen);
+  Find<QLineEdit>(window, "Edit_filename")
+      ->setText(QString::fromStdU16String((bank / "oto.ini").u16string()));
+  const renzoku::AliasParameters& example = renzoku::test::kExampleParameters;
+  const std::pair<const char*, std::u16string> values[] = {
+      {"Start_Offset", example.start_offset}, {"Offset_increment", example.offset_increment},
+      {"Consonant", example.consonant},       {"Cutoff", example.cutoff},
+      {"Preutterance", example.preutterance}, {"Overlap", example.overlap}};
+  for (const auto& [name, value] : values) {
+    Find<QLineEdit>(window, name)->setText(QString::fromStdU16String(value));
+  }
+  QTest::mouseClick(Find<QPushButton>(window, "Button2"), Qt::LeftButton);
+}
+
 }  // namespace
 
 class RunTest : public QObject {
@@ -49,6 +73,8 @@ class RunTest : public QObject {
     QVERIFY(ShowActive(window));
     TypeTheExample(window);
     QTest::mouseClick(Find<QPushButton>(window, "Button2"), Qt::LeftButton);
+    // The run goes on its own thread; the window's event loop sees its end.
+    QTRY_VERIFY(!window.behaviour().running());
     QVERIFY(dialogs.messages.empty());
     QVERIFY(dialogs.informations.empty());
     QVERIFY(dialogs.opened.empty());
@@ -83,6 +109,7 @@ class RunTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     TypeTheExample(window);
     QTest::mouseClick(Find<QPushButton>(window, "Button2"), Qt::LeftButton);
+    QTRY_VERIFY(!window.behaviour().running());
     QCOMPARE(dialogs.messages.size(), 0u);
 
     std::vector<std::string> args = renzoku::test::kExampleArguments;
@@ -101,6 +128,58 @@ class RunTest : public QObject {
                  ".");
     QCOMPARE(dialogs.opened,
              QStringList{QString::fromStdU16String((bank / "oto.iniedit.html").u16string())});
+  }
+
+  // During a long run the window handles what is posted to it, shows how far the run is,
+  // and Escape stops it: the earlier result stays, and the message area says so.
+  void TheWindowAnswersDuringALongRunAndEscapeStopsIt() {
+    TempDir bank;
+    renzoku::test::WriteSlowBank(bank.path());
+    CurrentDirectory inside(bank.path());
+    ScriptedDialogs dialogs;
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    StartListening(window, bank.path());
+    QVERIFY(window.behaviour().running());
+
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        &window, [&] { handled = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(handled, 5000);
+    QVERIFY(window.behaviour().running());
+    auto* message_area = Find<QPlainTextEdit>(window, "Memo1");
+    QTRY_VERIFY_WITH_TIMEOUT(message_area->toPlainText().startsWith(QStringLiteral("Listening: ")),
+                             10000);
+    QVERIFY(message_area->toPlainText().endsWith(QStringLiteral(" of 3000 recordings")));
+    QVERIFY(window.behaviour().running());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.behaviour().running(), 10000);
+    QVERIFY(window.isVisible());
+    QVERIFY(message_area->toPlainText().startsWith(QStringLiteral("Stopped after ")));
+    QCOMPARE(ReadBytes(bank / "oto.iniedit"), renzoku::test::kEarlierResult);
+    QCOMPARE(
+        renzoku::test::FileNames(bank.path()),
+        (std::vector<std::string>{"_あかあか.wav", "oto.ini", "oto.iniedit", "tableroma.txt"}));
+    QVERIFY(dialogs.messages.empty());
+    QVERIFY(dialogs.informations.empty());
+  }
+
+  // Closing the window during a run stops the run first; the window goes once it has.
+  void ClosingDuringALongRunStopsItFirst() {
+    TempDir bank;
+    renzoku::test::WriteSlowBank(bank.path());
+    CurrentDirectory inside(bank.path());
+    ScriptedDialogs dialogs;
+    QtMainWindow window(dialogs);
+    QVERIFY(ShowActive(window));
+    StartListening(window, bank.path());
+    QVERIFY(window.behaviour().running());
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+    QVERIFY(!window.behaviour().running());
+    QCOMPARE(ReadBytes(bank / "oto.iniedit"), renzoku::test::kEarlierResult);
   }
 };
 

@@ -1,9 +1,14 @@
 // A run started with a click on "Alias", and its failures in real message boxes.
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "dialog_script.h"
+#include "options_menu.h"
+#include "platform/platform.h"
 #include "shown_window.h"
+#include "slow_bank.h"
 #include "test_files.h"
 #include "worked_example.h"
 
@@ -72,6 +77,74 @@ TEST_F(Win32Run, FailuresShowInAnErrorMessageBoxCaptionedWithTheProgramsTitle) {
     EXPECT_EQ(shown.buttons.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(bank_ / "oto.iniedit"));
   }
+}
+
+// A run over a bank made to take a minute: listening on, the example's values typed, and
+// "Alias" pressed. SendMessage returns only once the click's handler has: the run goes on.
+class Win32LongRun : public ShownWindow {
+ protected:
+  void SetUp() override {
+    WriteSlowBank(dir_.path());
+    ShownWindow::SetUp();
+    SendMessageW(main(), WM_COMMAND, kFirstMenuCommand + static_cast<int>(MenuItemId::Listen), 0);
+    ASSERT_TRUE(window_->behaviour().options().listen);
+    SetWindowTextW(Item(Edit_filename), (dir_.path() / "oto.ini").c_str());
+    const std::pair<ControlId, const wchar_t*> values[] = {
+        {Start_Offset, L"100"}, {Offset_increment, L"250"}, {Consonant, L"80"},
+        {Cutoff, L"-300"},      {Preutterance, L"120"},     {Overlap, L"40"}};
+    for (const auto& [id, value] : values) SetWindowTextW(Item(id), value);
+    SendMessageW(main(), WM_COMMAND, MAKEWPARAM(Button2, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Item(Button2)));
+    ASSERT_TRUE(window_->behaviour().running());
+  }
+  bool Running() const {
+    return window_ != nullptr && main() != nullptr && window_->behaviour().running();
+  }
+
+  TempDir dir_;
+  CurrentDirectory in_bank_{dir_.path()};
+};
+
+// The system asks a window whether it answers as SendMessageTimeout does, from another
+// thread: during the run the window answers, shows how far the run is, and Escape stops
+// it; the earlier result stays and the message area says so.
+TEST_F(Win32LongRun, TheWindowAnswersAndEscapeStopsTheRun) {
+  std::atomic<bool> asked = false;
+  std::atomic<LRESULT> answered = 0;
+  std::thread system([&] {
+    DWORD_PTR result = 0;
+    answered = SendMessageTimeoutW(main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+    asked = true;
+  });
+  const bool returned = PumpUntil([&] { return asked.load(); }, 10s);
+  system.join();
+  ASSERT_TRUE(returned);
+  EXPECT_NE(answered.load(), 0) << "the window did not answer";
+  EXPECT_TRUE(Running()) << "the run ended before the window was asked";
+
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(Memo1).starts_with(u"Listening: "); }, 10s))
+      << "the message area holds: " << platform::ToUtf8(TextOf(Memo1));
+  EXPECT_TRUE(TextOf(Memo1).ends_with(u" of 3000 recordings"));
+  EXPECT_TRUE(Running());
+
+  SetFocus(Item(Start_Offset));
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !Running(); }, 10s));
+  ASSERT_NE(main(), nullptr) << "Escape during a run closed the window";
+  EXPECT_TRUE(TextOf(Memo1).starts_with(u"Stopped after "));
+  EXPECT_EQ(TextOf(Start_Offset), u"100");
+  EXPECT_EQ(ReadBytes(dir_ / "oto.iniedit"), kEarlierResult);
+  EXPECT_EQ(FileNames(dir_.path()).size(), 4u);
+}
+
+// Closing the window during the run stops the run, then the window goes.
+TEST_F(Win32LongRun, ClosingStopsTheRunFirst) {
+  // As the close box sends it: the window stays until the run has stopped.
+  SendMessageW(main(), WM_CLOSE, 0, 0);
+  ASSERT_NE(main(), nullptr);
+  EXPECT_TRUE(window_->behaviour().running());
+  ASSERT_TRUE(PumpUntil([&] { return main() == nullptr; }, 10s));
+  EXPECT_EQ(ReadBytes(dir_ / "oto.iniedit"), kEarlierResult);
 }
 
 }  // namespace

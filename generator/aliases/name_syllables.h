@@ -1,0 +1,58 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aliases/romaji_syllables.h"
+#include "aliases/syllable_table.h"
+
+namespace renzoku {
+
+// One beat of a recording as its name spells it.
+struct NameBeat {
+  // key: the kana (or, for a token no table knows, its romaji); value: the romaji.
+  const SyllableTable::Entry* syllable;
+  // False for a sound sung on a beat of its own that gets no alias: a token without a vowel
+  // (a breath "h", a hum "m", a closing "k").
+  bool alias;
+};
+
+// Reads the syllables a recording's name spells, one name after another.
+//
+// A name that spells syllables in kana is read as it always was: the first table key that
+// matches at each position, characters no key matches left out. Only a name in which no
+// key matches is tried as romaji: its file name (after any folder) split at "_" and "-",
+// each token either a romaji of the table, a syllable no line gives ("la", read as itself),
+// consonants alone (a beat without an alias), or anything else (no beat). A name with no
+// syllable of either kind is not romaji and spells nothing, as before. So names in kana
+// followed by the same syllables in romaji give each syllable once.
+class NameSyllables {
+ public:
+  // `line` holds the name before `end`; a key may run on past it.
+  void Read(std::u16string_view line, std::size_t end, const SyllableTable& table,
+            const RomajiSyllables& romaji);
+
+  const std::vector<NameBeat>& beats() const { return beats_; }
+  // The tokens of a romaji name that neither the table nor the choices know, in order.
+  const std::vector<std::u16string>& unknown_tokens() const { return unknown_; }
+
+ private:
+  void ReadRomaji(std::u16string_view name, const RomajiSyllables& romaji);
+
+  std::vector<NameBeat> beats_;
+  std::vector<std::u16string> unknown_;
+  // The syllables of unknown tokens, which the beats point to (a deque keeps them in place).
+  std::deque<SyllableTable::Entry> unknown_syllables_;
+};
+
+// What a token of a romaji name is when no table line gives it.
+enum class TokenShape {
+  Syllable,    // consonants, then one vowel: "la", "tha"; its alias keeps its romaji
+  Consonants,  // one to three consonants alone: a beat without an alias
+  Other,       // anything else: no beat
+};
+TokenShape ShapeOfToken(std::u16string_view token);
+
+}  // namespace renzoku
