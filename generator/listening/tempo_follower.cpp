@@ -200,7 +200,9 @@ std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandi
   for (std::size_t i = 0; i < grid_ms.size(); ++i) {
     regrid[i] = first[0].ms + static_cast<double>(i) * beat;
   }
-  return Follow(candidates, regrid, beat, 0.0, kReachBeats);
+  // Anchored on the singing, the second pass keeps as near the frame as the first, so that
+  // a syllable the first passed over cannot shift its neighbours a beat.
+  return Follow(candidates, regrid, beat, 0.0, span ? kAnchoredReachBeats : kReachBeats);
 }
 
 }  // namespace renzoku
