@@ -182,7 +182,7 @@ Failure CannotOpenPageFailure(std::u16string_view path) {
 
 Failure ReportOverInputFailure(std::u16string_view path) {
   return Failure(u"The report \"" + std::u16string(path) +
-                 u"\" would be written over the oto file or its result");
+                 u"\" would be written over a file the run reads or writes");
 }
 
 Failure IntegerFailure(std::u16string_view text) {

@@ -214,7 +214,7 @@ std::u16string RunStoppedText(std::size_t done, std::size_t total);
 // "Cannot open "PATH" in the browser": the system found no program to show the review page.
 Failure CannotOpenPageFailure(std::u16string_view path);
 
-// "The report "PATH" would be written over the oto file or its result".
+// "The report "PATH" would be written over a file the run reads or writes".
 Failure ReportOverInputFailure(std::u16string_view path);
 
 // The one way a failure becomes the text the user reads, in the window's message box, on

@@ -1,5 +1,6 @@
 #include "run/alias_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -159,9 +160,15 @@ void AliasReport::Observe(const RecordingReport& report) {
   file_.Write(line_);
 }
 
-void CheckReportPath(const std::u16string& report_path, const std::u16string& configuration_path) {
-  if (SameFile(report_path, configuration_path) ||
-      SameFile(report_path, ResultPath(configuration_path))) {
+void CheckReportPath(const std::u16string& report_path, const std::u16string& configuration_path,
+                     const std::u16string& table_path) {
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+  const bool wave =
+      report_path.size() >= 4 && std::equal(report_path.end() - 4, report_path.end(), u".wav",
+                                            [&](char16_t a, char16_t b) { return lower(a) == b; });
+  if (wave || SameFile(report_path, configuration_path) ||
+      SameFile(report_path, ResultPath(configuration_path)) ||
+      SameFile(report_path, ReviewPath(configuration_path)) || SameFile(report_path, table_path)) {
     throw ReportOverInputFailure(report_path);
   }
 }

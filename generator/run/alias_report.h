@@ -43,8 +43,10 @@ class AliasReport final : public RecordingObserver {
   std::string line_;
 };
 
-// Fails with a clear message when the report would be written over the configuration file
-// or its result.
-void CheckReportPath(const std::u16string& report_path, const std::u16string& configuration_path);
+// Fails with a clear message when the report would be written over what the run reads or
+// writes: the configuration file, its result, its review page, the table, or a recording
+// (any name ending in .wav).
+void CheckReportPath(const std::u16string& report_path, const std::u16string& configuration_path,
+                     const std::u16string& table_path);
 
 }  // namespace renzoku

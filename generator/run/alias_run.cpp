@@ -316,7 +316,7 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
     observers.Add(&*review);
   }
   if (!options.report_path.empty()) {
-    CheckReportPath(options.report_path, configuration_path);
+    CheckReportPath(options.report_path, configuration_path, table_path);
     report.emplace(options.report_path, LeadingNumber(parameters.preutterance));
     observers.Add(&*report);
   }

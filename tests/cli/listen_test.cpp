@@ -138,17 +138,22 @@ TEST_F(CliListen, AReportHasOneLinePerAliasLineInFileOrder) {
             (std::vector<std::string>{"A3", "report.jsonl", "tableroma.txt"}));
 }
 
-// The report never lands on the input or the result, and a failed run leaves an earlier
-// report as it was.
+// The report never lands on what the run reads or writes, and a failed run leaves an
+// earlier report as it was.
 TEST_F(CliListen, AReportIsNeverWrittenOverTheOtoFileOrItsResult) {
-  for (const char* path : {"A3/oto.ini", "A3/oto.iniedit", "./A3/../A3/oto.ini"}) {
+  WriteBytes(dir / "A3" / "take.wav", "a recording");
+  for (const char* path : {"A3/oto.ini", "A3/oto.iniedit", "./A3/../A3/oto.ini",
+                           "A3/oto.iniedit.html", "tableroma.txt", "A3/take.wav", "new.WAV"}) {
     SCOPED_TRACE(path);
     const auto result = Run(Args({std::string("--report=") + path, "--listen", "A3/oto.ini"}));
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.err.find("would be written over the oto file or its result"),
+    EXPECT_NE(result.err.find("would be written over a file the run reads or writes"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(ReadBytes(dir / "A3" / "oto.ini"), kConfiguration);
+    EXPECT_EQ(ReadBytes(dir / "tableroma.txt"), kTable);
+    EXPECT_EQ(ReadBytes(dir / "A3" / "take.wav"), "a recording");
+    EXPECT_FALSE(fs::exists(dir / "new.WAV"));
   }
   WriteBytes(dir / "report.jsonl", "earlier");
   std::vector<std::string> args = kValues;
