@@ -448,17 +448,17 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg.rfind("--bank=", 0) == 0) {
-      const std::string spec = arg.substr(7);
-      const std::size_t second = spec.rfind(':');
+      const std::string value = arg.substr(7);
+      const std::size_t second = value.rfind(':');
       const std::size_t first = second == std::string::npos || second == 0
                                     ? std::string::npos
-                                    : spec.rfind(':', second - 1);
+                                    : value.rfind(':', second - 1);
       if (first == std::string::npos) {
         std::fprintf(stderr, "--bank is FOLDER:START_OFFSET:INCREMENT\n");
         return 2;
       }
-      banks.push_back({spec.substr(0, first), spec.substr(first + 1, second - first - 1),
-                       spec.substr(second + 1)});
+      banks.push_back({value.substr(0, first), value.substr(first + 1, second - first - 1),
+                       value.substr(second + 1)});
     } else if (arg.rfind("--write=", 0) == 0) {
       write_folder = arg.substr(8);
     } else if (arg.rfind("--worst=", 0) == 0) {
