@@ -140,7 +140,7 @@ TEST_F(CliListen, AReportHasOneLinePerAliasLineInFileOrder) {
 
 // The report never lands on what the run reads or writes, and a failed run leaves an
 // earlier report as it was.
-TEST_F(CliListen, AReportIsNeverWrittenOverTheOtoFileOrItsResult) {
+TEST_F(CliListen, AReportIsNeverWrittenOverWhatTheRunReadsOrWrites) {
   WriteBytes(dir / "A3" / "take.wav", "a recording");
   for (const char* path : {"A3/oto.ini", "A3/oto.iniedit", "./A3/../A3/oto.ini",
                            "A3/oto.iniedit.html", "tableroma.txt", "A3/take.wav", "new.WAV"}) {
