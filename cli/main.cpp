@@ -44,6 +44,7 @@ struct Arguments {
   bool dry_run = false;
   bool listen = false;
   bool review = false;
+  std::string report;
   std::vector<std::string> configurations;
 };
 
@@ -154,8 +155,9 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember(duplicates))
       ->option_text("MODE");
   app.add_option("--ending", args.ending,
-                 "After each recording's last syllable, one more alias at the next beat: its\n"
-                 "vowel (its last kana in kana-romaji) and TEXT, e.g. --ending=R gives \"a R\"")
+                 "After each recording's last syllable, one more alias: its vowel (its last\n"
+                 "kana in kana-romaji) and TEXT, e.g. --ending=R gives \"a R\"; at the next\n"
+                 "beat, or with --listen where the last vowel fades")
       ->option_text("TEXT");
   app.add_flag(
       "--sound-alike", args.sound_alike,
@@ -168,6 +170,11 @@ int main(int argc, char** argv) {
   app.add_flag("--review", args.review,
                "Also write a review page beside each result (oto.iniedit.html): a picture of\n"
                "every recording and its aliases, the doubtful ones first");
+  app.add_option("--report", args.report,
+                 "Also write PATH: one JSON object a line for each alias line written, in file\n"
+                 "order, saying where it is, its kind, what was heard and whether it is\n"
+                 "doubtful (listens like --review; one oto file only)")
+      ->option_text("PATH");
   app.add_flag("--dry-run", args.dry_run,
                "Print the result lines (UTF-8) instead of writing the result files");
   app.add_option("CONFIG", args.configurations, "oto files to set up (e.g. oto.ini or */oto.ini)")
@@ -210,7 +217,13 @@ int main(int argc, char** argv) {
           },
       .listen = args.listen,
       .review = args.review,
+      .report_path = FromUtf8(args.report),
   };
+  if (!args.report.empty() && args.configurations.size() > 1) {
+    renzoku::cli::Write(Stream::Error,
+                        u"renzoku-cli: --report writes one file: give one oto file with it\n");
+    return 2;
+  }
 
   // The result lines of a dry run own standard output; what was heard goes beside them.
   const Stream summary_stream = args.dry_run ? Stream::Error : Stream::Output;
@@ -219,7 +232,8 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const auto& configuration : args.configurations) {
     try {
-      ProgressLine progress(configuration, options.listen || options.review);
+      ProgressLine progress(configuration,
+                            options.listen || options.review || !options.report_path.empty());
       renzoku::RunSummary summary;
       if (args.dry_run) {
         renzoku::OutputList output;
@@ -237,7 +251,7 @@ int main(int argc, char** argv) {
         renzoku::cli::Write(summary_stream,
                             FromUtf8(configuration) + u": " +
                                 renzoku::ListeningSummaryText(
-                                    heard.aliases, heard.heard, heard.unclear,
+                                    heard.aliases, heard.heard, heard.unclear, heard.doubtful,
                                     heard.recordings_missing, heard.recordings_unreadable) +
                                 u"\n");
       }

@@ -106,13 +106,14 @@ Failure WaveBlockAlignFailure(unsigned block_align, unsigned channels, unsigned 
 }
 
 std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std::size_t unclear,
-                                    std::size_t recordings_missing,
+                                    std::size_t doubtful, std::size_t recordings_missing,
                                     std::size_t recordings_unreadable) {
   const auto count = [](std::size_t n, std::string_view one, std::string_view many) {
     return Ascii(std::to_string(n)) + u" " + Ascii(n == 1 ? one : many);
   };
   std::u16string text = count(aliases, "alias", "aliases") + u", " + Ascii(std::to_string(heard)) +
-                        u" heard, " + Ascii(std::to_string(unclear)) + u" unclear";
+                        u" heard, " + Ascii(std::to_string(unclear)) + u" unclear, " +
+                        Ascii(std::to_string(doubtful)) + u" doubtful";
   if (recordings_missing > 0) {
     text += u", " + count(recordings_missing, "recording", "recordings") + u" not found";
   }
@@ -177,6 +178,11 @@ Failure CannotCreateWindowFailure(unsigned long code) {
 
 Failure CannotOpenPageFailure(std::u16string_view path) {
   return Failure(u"Cannot open \"" + std::u16string(path) + u"\" in the browser");
+}
+
+Failure ReportOverInputFailure(std::u16string_view path) {
+  return Failure(u"The report \"" + std::u16string(path) +
+                 u"\" would be written over a file the run reads or writes");
 }
 
 Failure IntegerFailure(std::u16string_view text) {

@@ -78,10 +78,10 @@ inline constexpr std::u16string_view kRecordingNotFound = u"Recording not found"
 inline constexpr std::u16string_view kRecordingOutsideBank =
     u"The name reaches outside the folder of the oto file";
 
-// What listening found in one file, e.g. "1007 aliases, 981 heard, 26 unclear,
+// What listening found in one file, e.g. "1184 aliases, 1143 heard, 41 unclear, 149 doubtful,
 // 2 recordings not found"; the last two parts only when there are such recordings.
 std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std::size_t unclear,
-                                    std::size_t recordings_missing,
+                                    std::size_t doubtful, std::size_t recordings_missing,
                                     std::size_t recordings_unreadable);
 
 // How many names of one file held tokens the table does not know, and which, e.g. "12 names
@@ -146,6 +146,8 @@ inline constexpr std::u16string_view kReviewNoSyllable =
 inline constexpr std::u16string_view kReviewUnclear = u"not heard clearly";
 inline constexpr std::u16string_view kReviewUnclearFirst = u"Not heard clearly";
 inline constexpr std::u16string_view kReviewUnheard = u"not heard";
+inline constexpr std::u16string_view kReviewPlaceDoubtful = u"place doubtful";
+inline constexpr std::u16string_view kReviewPlaceDoubtfulFirst = u"Place doubtful";
 inline constexpr std::u16string_view kReviewEndingNotJudged = u"ending, not judged";
 
 // "Cannot read the recording: PROBLEM".
@@ -211,6 +213,9 @@ std::u16string RunStoppedText(std::size_t done, std::size_t total);
 
 // "Cannot open "PATH" in the browser": the system found no program to show the review page.
 Failure CannotOpenPageFailure(std::u16string_view path);
+
+// "The report "PATH" would be written over a file the run reads or writes".
+Failure ReportOverInputFailure(std::u16string_view path);
 
 // The one way a failure becomes the text the user reads, in the window's message box, on
 // renzoku-cli's standard error and in the last-resort box of the Windows start-up: a

@@ -168,9 +168,9 @@ void MainWindow::EndRun(RunEnd& end) {
     std::u16string information;
     if (run->options.listen) {
       const ListeningSummary& heard = end.summary.listening;
-      information =
-          WithFullStop(ListeningSummaryText(heard.aliases, heard.heard, heard.unclear,
-                                            heard.recordings_missing, heard.recordings_unreadable));
+      information = WithFullStop(ListeningSummaryText(heard.aliases, heard.heard, heard.unclear,
+                                                      heard.doubtful, heard.recordings_missing,
+                                                      heard.recordings_unreadable));
     }
     if (!end.summary.unknown_tokens.empty()) {
       if (!information.empty()) information += u"\n";

@@ -30,6 +30,9 @@ struct RunOptions {
   // Write the review page beside the result (ReviewPath). It listens too, to find the
   // aliases that miss their syllable, but moves no alias unless `listen` is set.
   bool review = false;
+  // Write a report of every alias line written to this path (JSON Lines, AliasReport),
+  // whole or not at all; empty for none. It listens too, like the review page.
+  std::u16string report_path = {};
 
   bool operator==(const RunOptions&) const = default;
 };

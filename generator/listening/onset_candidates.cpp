@@ -145,6 +145,8 @@ namespace {
 // the high band, the formant band shows the vowel alone.
 struct Placing {
   const std::vector<float> SoundFeatures::*track;  // null: keep the candidate
+  // How far below the vowel's level, in dB; negative: how far above the murmur a falling
+  // level comes down to.
   float below_db;
   // Where the boundary lies from the middle of the spectral change: a glide's move into
   // the vowel is slow, and the vowel is heard where the move ends, about half its 40 ms
@@ -174,10 +176,20 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
         default:
           return {&SoundFeatures::mid, 10.0f, 0.0};
       }
+    case SyllableKind::NoConsonant:
+      // A vowel turning into another is heard a little after the peak of the change (tried
+      // on the odd half at 0, 10, 20 and 30 ms: 67%, 69%, 64%, 56% within 30 ms; the even
+      // half, 78% -> 87% with 10).
+      return {nullptr, 0.0f, 10.0};
     case SyllableKind::Glide:
       return {nullptr, 0.0f, 20.0};
     case SyllableKind::Liquid:
       return {nullptr, 0.0f, 10.0};
+    case SyllableKind::SyllabicN:
+      // Into ん the formants fade: it is heard where the formant band has come down to
+      // 3 dB above the murmur's level (tried on the odd half at 0, 3, 6 and 10 dB: 39%,
+      // 97%, 97%, 91% of ん within 30 ms; the even half gave 96% with 3, from 86%).
+      return {&SoundFeatures::mid, -3.0f, 0.0};
     default:
       return {nullptr, 0.0f, 0.0};
   }
@@ -194,6 +206,24 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
   const auto frame = [&](double at) {
     return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
   };
+  if (placing.below_db < 0.0f) {
+    // Falling: into ん, the formants fade to the murmur's level; it is heard where the
+    // band comes down to within -below_db of the murmur (its median 30 to 100 ms on).
+    std::vector<float> murmur(track.begin() + frame(ms + 30.0),
+                              track.begin() + frame(ms + 100.0) + 1);
+    std::nth_element(murmur.begin(), murmur.begin() + murmur.size() / 2, murmur.end());
+    const float threshold = murmur[murmur.size() / 2] - placing.below_db;
+    std::ptrdiff_t f = frame(ms - 40.0);
+    const std::ptrdiff_t latest = frame(ms + 80.0);
+    while (f < latest && track[f] > threshold) ++f;
+    if (f == latest || f == 0) return ms;
+    const float step = track[f - 1] - track[f];
+    double crossing = features.TimeMs(static_cast<std::size_t>(f - 1));
+    if (step > 0.0f) {
+      crossing += features.hop_ms * std::clamp((track[f - 1] - threshold) / step, 0.0f, 1.0f);
+    }
+    return crossing;
+  }
   // The vowel's level: the median over 30 to 100 ms after the candidate.
   std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
   std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
@@ -206,7 +236,11 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
   if (f == earliest || f + 1 >= n) return ms;
   double crossing = features.TimeMs(static_cast<std::size_t>(f));
   const float step = track[f + 1] - track[f];
-  if (step > 0.0f) crossing += features.hop_ms * (threshold - track[f]) / step;
+  // Where the start frame was itself below the threshold the next one may be too: the
+  // crossing then stays between the two frames, never beyond.
+  if (step > 0.0f) {
+    crossing += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
+  }
   return crossing;
 }
 

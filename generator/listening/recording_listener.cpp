@@ -1,6 +1,7 @@
 #include "listening/recording_listener.h"
 
 #include <new>
+#include <utility>
 
 #include "failure.h"
 #include "listening/wave_reader.h"
@@ -32,6 +33,8 @@ std::vector<HeardSyllable> RecordingListener::Locate(std::u16string_view name,
                                                      std::span<const ExpectedSyllable> expected,
                                                      double beat_ms, RecordingReport& report) {
   report.recording = nullptr;
+  report.sung_from_ms.reset();
+  report.last_vowel_end_ms.reset();
   recording_ = {};
   const std::u16string path = RecordingPath(folder_, name);
   if (path.empty()) {
@@ -57,7 +60,10 @@ std::vector<HeardSyllable> RecordingListener::Locate(std::u16string_view name,
   }
   report.audio = RecordingReport::Audio::Heard;
   report.recording = &recording_;
-  return FindSyllables(recording_, expected, beat_ms);
+  HeardRecording heard = HearRecording(recording_, expected, beat_ms);
+  report.sung_from_ms = heard.sung_from_ms;
+  report.last_vowel_end_ms = heard.last_vowel_end_ms;
+  return std::move(heard.syllables);
 }
 
 }  // namespace renzoku

@@ -36,6 +36,9 @@ struct RecordingReport {
   std::size_t syllables = 0;
   // The samples, valid during the call only (the run keeps one recording at a time).
   const Recording* recording = nullptr;
+  // Where the singing starts and where its last vowel fades, when it was heard.
+  std::optional<double> sung_from_ms;
+  std::optional<double> last_vowel_end_ms;
   // Every alias the name gave, in order; one left out as a repeat is not here.
   std::vector<Alias> aliases;
   // The tokens of a romaji name that the table does not know, as the name spells them.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "listening/onset_candidates.h"
 #include "listening/sound_features.h"
+#include "listening/sung_span.h"
 #include "listening/tempo_follower.h"
 
 namespace renzoku {
@@ -16,6 +18,15 @@ namespace {
 // development bank 0.3 flags 4% of the syllables, 40% of which are more than 30 ms off the
 // maker's, against 3% of the rest; 0.5 would flag 10%.
 constexpr double kClear = 0.3;
+
+// A rival candidate is another moment than the one taken (beyond 20 ms, a peak of the
+// same move) within 0.35 beat of it, where a neighbour's syllable would begin.
+constexpr double kRivalFarMs = 20.0;
+constexpr double kRivalBeats = 0.35;
+constexpr double kNearRivalMs = 80.0;
+// Strengths are counted against this at least, so that a faint candidate's rivals are
+// not made huge.
+constexpr double kFaintest = 0.15;
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN) + 1;
 
@@ -35,6 +46,21 @@ SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_
     return SyllableKind::Nasal;
   }
   return syllable.kind;
+}
+
+// How a syllable's heard candidate is placed finely: by its kind as listened, except that
+// a first syllable opening with a stop or a frication is placed as that consonant is
+// after a vowel: the silence before it is its closure, and a voiced one's buzz (d, z, v)
+// would otherwise pass for its vowel (one syllable in 70 better on each half of the
+// development banks; the rest unchanged).
+SyllableKind PlacedKind(const ExpectedSyllable& syllable, SyllableKind listened) {
+  if (syllable.kind == SyllableKind::AfterSilence &&
+      (syllable.consonant == SyllableKind::Plosive ||
+       syllable.consonant == SyllableKind::Fricative ||
+       syllable.consonant == SyllableKind::Affricate)) {
+    return syllable.consonant;
+  }
+  return listened;
 }
 
 bool HasConsonant(SyllableKind kind) {
@@ -65,9 +91,20 @@ double ConsonantStart(const SoundFeatures& features, double onset_ms) {
 std::vector<HeardSyllable> FindSyllables(const Recording& recording,
                                          std::span<const ExpectedSyllable> expected,
                                          double beat_ms) {
-  std::vector<HeardSyllable> heard;
-  if (expected.empty()) return heard;
+  return HearRecording(recording, expected, beat_ms).syllables;
+}
+
+HeardRecording HearRecording(const Recording& recording, std::span<const ExpectedSyllable> expected,
+                             double beat_ms) {
+  HeardRecording result;
+  std::vector<HeardSyllable>& heard = result.syllables;
+  if (expected.empty()) return result;
   const SoundFeatures features = ComputeFeatures(recording);
+  const std::optional<SungSpan> span = FindSungSpan(features);
+  if (span) {
+    result.sung_from_ms = span->from_ms;
+    result.last_vowel_end_ms = span->until_ms;
+  }
   std::array<std::optional<std::vector<OnsetCandidate>>, kKinds> by_kind;
   std::vector<std::vector<OnsetCandidate>> candidates;
   std::vector<double> grid;
@@ -79,19 +116,68 @@ std::vector<HeardSyllable> FindSyllables(const Recording& recording,
     candidates.push_back(*found);
     grid.push_back(expected[i].grid_ms);
   }
-  const std::vector<FollowedSyllable> followed = FollowTempo(candidates, grid, beat_ms);
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (i >= followed.size()) {
-      heard.push_back({expected[i].grid_ms, expected[i].grid_ms, false});
-      continue;
+  const std::vector<FollowedSyllable> followed = FollowTempo(candidates, grid, beat_ms, span);
+  if (followed.size() != expected.size()) {
+    for (const ExpectedSyllable& syllable : expected) {
+      heard.push_back({syllable.grid_ms, syllable.grid_ms, false, true});
     }
-    const double note = followed[i].heard
-                            ? RefineOnset(features, kinds[i], expected[i].frication, followed[i].ms)
-                            : followed[i].ms;
-    const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
-    heard.push_back({note, consonant, followed[i].heard && followed[i].strength >= kClear});
+    return result;
   }
-  return heard;
+  // The recording's beat as followed: the median gap between neighbours.
+  double beat = beat_ms;
+  if (followed.size() > 1) {
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < followed.size(); ++i) {
+      gaps.push_back(followed[i].ms - followed[i - 1].ms);
+    }
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    if (gaps[gaps.size() / 2] > 0.0) beat = gaps[gaps.size() / 2];
+  }
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const FollowedSyllable& place = followed[i];
+    const double note = place.heard ? RefineOnset(features, PlacedKind(expected[i], kinds[i]),
+                                                  expected[i].frication, place.ms)
+                                    : place.ms;
+    const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
+    PlaceEvidence evidence;
+    evidence.candidate = place.heard;
+    evidence.strength = place.heard ? place.strength : 0.0;
+    for (const OnsetCandidate& other : candidates[i]) {
+      const double away = std::abs(other.ms - place.ms);
+      const double against = other.strength / std::max(evidence.strength, kFaintest);
+      if (away > kRivalFarMs && away < kRivalBeats * beat) {
+        evidence.rival = std::max(evidence.rival, against);
+      }
+      if (away > kRivalFarMs && away <= kNearRivalMs) {
+        evidence.near_rival = std::max(evidence.near_rival, against);
+      }
+    }
+    for (const std::size_t j : {i - 1, i + 1}) {
+      if (j >= followed.size()) continue;  // i - 1 wraps round at the first
+      const double gap = std::abs(followed[j].ms - place.ms);
+      evidence.off_beat = std::max(evidence.off_beat, std::abs(gap - beat) / beat);
+    }
+    if (features.size() > 0) {
+      const auto last = static_cast<std::ptrdiff_t>(features.size()) - 1;
+      const auto frame =
+          std::clamp<std::ptrdiff_t>(std::lround(place.ms / features.hop_ms), 0, last);
+      const float peak = features.change[frame];
+      evidence.change_db = peak;
+      std::ptrdiff_t from = frame, to = frame;
+      while (from > 0 && features.change[from - 1] >= 0.5f * peak) --from;
+      while (to < last && features.change[to + 1] >= 0.5f * peak) ++to;
+      evidence.move_ms = features.hop_ms * static_cast<double>(to - from + 1);
+    }
+    const double confidence = PlaceConfidence(expected[i].kind, evidence);
+    const bool clear = place.heard && place.strength >= kClear;
+    heard.push_back({note, consonant, clear, confidence < kDoubtfulBelow, confidence, evidence});
+  }
+  // The ending goes where the last syllable's vowel fades: the end of the singing, unless
+  // a voice after it (a hum, a word) made that lie.
+  if (const std::optional<double> fade = VowelFadeAfter(features, heard.back().note_start_ms)) {
+    result.last_vowel_end_ms = fade;
+  }
+  return result;
 }
 
 }  // namespace renzoku

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "listening/place_confidence.h"
 #include "listening/recording.h"
 #include "listening/syllable_kind.h"
 
@@ -25,6 +27,19 @@ struct HeardSyllable {
   double note_start_ms;       // the vowel onset, where the note starts
   double consonant_start_ms;  // where its consonant starts (the note start when it has none)
   bool clear;
+  // Not sure enough of its place to trust it unheard: the review lists it, the report and
+  // the summary count it.
+  bool doubtful = false;
+  // How sure the finder is of the place, 0 to 1; doubtful below kDoubtfulBelow.
+  double confidence = 0.0;
+  PlaceEvidence evidence = {};
+};
+
+// What was heard in one recording: each expected syllable, and the span of its singing.
+struct HeardRecording {
+  std::vector<HeardSyllable> syllables;
+  std::optional<double> sung_from_ms;       // the first sustained voicing after silence
+  std::optional<double> last_vowel_end_ms;  // where the last vowel fades
 };
 
 // Finds each expected syllable in the recording, in order, following the singer's tempo
@@ -32,5 +47,9 @@ struct HeardSyllable {
 std::vector<HeardSyllable> FindSyllables(const Recording& recording,
                                          std::span<const ExpectedSyllable> expected,
                                          double beat_ms);
+
+// The same, with the span of the singing.
+HeardRecording HearRecording(const Recording& recording, std::span<const ExpectedSyllable> expected,
+                             double beat_ms);
 
 }  // namespace renzoku

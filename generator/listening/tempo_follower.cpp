@@ -28,6 +28,19 @@ constexpr double kSkip = 2.5;
 constexpr double kFaintest = 0.15;
 // A sure candidate costs nothing, a doubtful one up to this.
 constexpr double kDoubt = 2.0;
+// How long the last vowel is held, in beats, from its note start to where it fades: the
+// median on both development banks (0.93 and 0.96; 80% of recordings within 0.8 to 1.1;
+// measured with the fade at 12 dB, and the heard places did not move with it at 9 dB).
+constexpr double kHeldBeats = 0.95;
+// Around a frame set by the singing, a syllable is looked for this far (in beats) from it.
+constexpr double kAnchoredReachBeats = 0.4;
+// The beat the span gives is believed only this near the typed one; beyond, the span
+// itself is doubtful (a voiced noise after the last vowel).
+constexpr double kFewestHinted = 0.5;
+constexpr double kMostHinted = 2.0;
+// How much better the typed beat must fit than the span's to be taken instead: the span is
+// the surer, so the typed beat must win by more than a skipped syllable.
+constexpr double kPreferSpan = 3.0;
 // The longest jump over syllables without a candidate.
 constexpr std::size_t kLongestJump = 3;
 
@@ -47,12 +60,12 @@ double OffBeatCost(double gap_ms, std::size_t beats, double beat_ms) {
 
 std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>> candidates,
                                      std::span<const double> grid_ms, double beat_ms,
-                                     double shift_ms) {
+                                     double shift_ms, double reach_beats, double* cost = nullptr) {
   const std::size_t n = grid_ms.size();
   std::vector<std::vector<Node>> nodes(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double centre = grid_ms[i] + shift_ms;
-    const double reach = (kReachBeats + kReachGrowthBeats * static_cast<double>(i)) * beat_ms;
+    const double reach = (reach_beats + kReachGrowthBeats * static_cast<double>(i)) * beat_ms;
     for (const OnsetCandidate& c : candidates[i]) {
       if (std::abs(c.ms - centre) > reach || c.strength < kFaintest) continue;
       nodes[i].push_back({c.ms, kDoubt * (1.0 - c.strength), c.strength});
@@ -92,6 +105,7 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
       }
     }
   }
+  if (cost != nullptr) *cost = best;
   std::vector<FollowedSyllable> out(n, {0.0, false});
   for (std::ptrdiff_t i = last; i >= 0;) {
     const Node& node = nodes[i][last_node];
@@ -145,17 +159,50 @@ double HeardBeat(const std::vector<FollowedSyllable>& followed, double beat_ms) 
 }  // namespace
 
 std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandidate>> candidates,
-                                          std::span<const double> grid_ms, double beat_ms) {
+                                          std::span<const double> grid_ms, double beat_ms,
+                                          const std::optional<SungSpan>& span) {
   if (grid_ms.empty() || !(beat_ms > 0)) return {};
-  // Once on the typed tempo, then again on the singer's own, starting where the first pass
+  std::vector<double> grid(grid_ms.begin(), grid_ms.end());
+  std::vector<FollowedSyllable> first;
+  if (span) {
+    // The singing starts the frame; its beat is the span's, unless the typed one fits the
+    // sound better (a voice after the last vowel, a take cut short, make the span lie).
+    const auto n = static_cast<double>(grid.size());
+    std::vector<double> beats{beat_ms};
+    if (grid.size() > 1) {
+      const double spanned = (span->until_ms - span->from_ms) / (n - 1.0 + kHeldBeats);
+      if (spanned > kFewestHinted * beat_ms && spanned < kMostHinted * beat_ms) {
+        beats.insert(beats.begin(), spanned);
+      }
+    }
+    double best = std::numeric_limits<double>::infinity();
+    const double typed = beat_ms;
+    for (const double beat : beats) {
+      for (std::size_t i = 0; i < grid.size(); ++i) {
+        grid[i] = span->from_ms + static_cast<double>(i) * beat;
+      }
+      double cost = 0.0;
+      std::vector<FollowedSyllable> path =
+          Follow(candidates, grid, beat, 0.0, kAnchoredReachBeats, &cost);
+      if (cost < best - kPreferSpan * (beat == typed ? 1.0 : 0.0)) {
+        best = cost;
+        first = std::move(path);
+        beat_ms = beat;
+      }
+    }
+  } else {
+    first = Follow(candidates, grid, beat_ms, 0.0, kReachBeats);
+  }
+  // Once on the frame, then again on the singer's own beat, starting where the first pass
   // heard the first syllable.
-  std::vector<FollowedSyllable> first = Follow(candidates, grid_ms, beat_ms, 0.0);
   const double beat = HeardBeat(first, beat_ms);
   std::vector<double> regrid(grid_ms.size());
   for (std::size_t i = 0; i < grid_ms.size(); ++i) {
     regrid[i] = first[0].ms + static_cast<double>(i) * beat;
   }
-  return Follow(candidates, regrid, beat, 0.0);
+  // Anchored on the singing, the second pass keeps as near the frame as the first, so that
+  // a syllable the first passed over cannot shift its neighbours a beat.
+  return Follow(candidates, regrid, beat, 0.0, span ? kAnchoredReachBeats : kReachBeats);
 }
 
 }  // namespace renzoku

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "listening/onset_candidates.h"
+#include "listening/sung_span.h"
 
 namespace renzoku {
 
@@ -21,7 +23,13 @@ struct FollowedSyllable {
 // neighbours. `grid_ms` is where the typed tempo puts each syllable: the recording may start
 // well away from it. A syllable with no candidate taken is put where its neighbours'
 // tempo puts it.
+//
+// When the span of the singing is known, it is the frame instead of the typed tempo: the
+// first syllable is sung where the singing starts, and the last vowel, held about a beat,
+// fades where it ends, so the span and the number of syllables give the singer's beat;
+// `grid_ms` and `beat_ms` are then only a hint.
 std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandidate>> candidates,
-                                          std::span<const double> grid_ms, double beat_ms);
+                                          std::span<const double> grid_ms, double beat_ms,
+                                          const std::optional<SungSpan>& span = std::nullopt);
 
 }  // namespace renzoku

@@ -279,6 +279,10 @@ class Drawing {
       title += ReviewHeardAtText(alias.heard->note_start_ms);
       title += u", ";
       title += ReviewMissText(alias.miss_ms);
+      if (alias.doubt == AliasDoubt::Placed) {
+        title += u", ";
+        title += kReviewPlaceDoubtful;
+      }
     } else if (alias.doubt == AliasDoubt::Unclear) {
       title += u", ";
       title += kReviewUnclear;

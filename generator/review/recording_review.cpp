@@ -31,7 +31,11 @@ void Judge(ReviewedAlias& alias, const TypedTimes& times) {
     alias.doubt = AliasDoubt::Unclear;
   } else {
     alias.miss_ms = alias.heard->note_start_ms - alias.NoteStartMs(times);
-    if (std::fabs(alias.miss_ms) > kDoubtfulDistanceMs) alias.doubt = AliasDoubt::Missed;
+    if (std::fabs(alias.miss_ms) > kDoubtfulDistanceMs) {
+      alias.doubt = AliasDoubt::Missed;
+    } else if (alias.heard->doubtful) {
+      alias.doubt = AliasDoubt::Placed;
+    }
   }
 }
 
@@ -84,9 +88,12 @@ std::u16string DoubtText(const RecordingReview& recording) {
   std::u16string text = ReviewDoubtfulAliasesText(recording.doubtful_aliases, judged);
   // Each miss with its distance, then the aliases not heard clearly in one group.
   const char16_t* separator = u". ";
-  std::u16string unclear;
+  std::u16string unclear, placed;
   for (const ReviewedAlias& alias : recording.aliases) {
-    if (alias.doubt == AliasDoubt::Missed) {
+    if (alias.doubt == AliasDoubt::Placed) {
+      placed += placed.empty() ? u"" : u", ";
+      placed += alias.alias;
+    } else if (alias.doubt == AliasDoubt::Missed) {
       text += separator;
       separator = u"; ";
       text += alias.alias;
@@ -104,6 +111,14 @@ std::u16string DoubtText(const RecordingReview& recording) {
     text += first ? kReviewUnclearFirst : kReviewUnclear;
     text += u": ";
     text += unclear;
+    separator = u"; ";
+  }
+  if (!placed.empty()) {
+    const bool first = std::u16string_view(separator) == u". ";
+    text += separator;
+    text += first ? kReviewPlaceDoubtfulFirst : kReviewPlaceDoubtful;
+    text += u": ";
+    text += placed;
   }
   return text;
 }

@@ -32,6 +32,7 @@ enum class AliasDoubt {
   None,
   Missed,   // heard more than kDoubtfulDistanceMs from its note start
   Unclear,  // listening heard no clear onset for it
+  Placed,   // heard, but listening is not sure of the place it put it on
   Unheard,  // its recording could not be listened to
 };
 

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "platform/platform.h"
 #include "review/review_page.h"
+#include "run/alias_report.h"
 #include "run/result_writer.h"
 #include "text/text_input.h"
 
@@ -185,6 +186,8 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
   report_.syllables = static_cast<std::size_t>(
       std::ranges::count_if(syllables_, [](const Syllable& syllable) { return syllable.alias; }));
   report_.recording = nullptr;
+  report_.sung_from_ms.reset();
+  report_.last_vowel_end_ms.reset();
   report_.aliases.clear();
   report_.unknown_tokens = name_.unknown_tokens();
   std::vector<HeardSyllable> heard;
@@ -224,15 +227,17 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
       } else {
         ++summary_.unclear;
       }
+      if (heard.empty() || heard[i].doubtful) ++summary_.doubtful;
       note_alias(i, offset, false);
     });
   }
   if (last < syllables_.size() && !options_.ending.empty()) {
-    // One beat after the last syllable as heard, or as the tempo puts it.
+    // Where the last vowel fades, as heard; else one beat after the last syllable as heard,
+    // or where the tempo puts it.
     const double beat_ms = static_cast<double>(ParseInteger(parameters_.offset_increment));
-    const std::int32_t offset =
-        move ? WrappedOffset(heard[last].note_start_ms + beat_ms, whole_preutterance)
-             : ending_offset;
+    const double ending_ms =
+        move ? report_.last_vowel_end_ms.value_or(heard[last].note_start_ms + beat_ms) : 0.0;
+    const std::int32_t offset = move ? WrappedOffset(ending_ms, whole_preutterance) : ending_offset;
     if (AddAliasLine(prefix, AliasContext(options_.style, syllables_[last].entry), options_.ending,
                      offset)) {
       note_alias(last, offset, true);
@@ -269,6 +274,24 @@ void AliasGenerator::LoadTable() {
 
 namespace {
 
+// Hands each recording's report to every observer of the run (the review page, the
+// report file).
+class Observers final : public RecordingObserver {
+ public:
+  void Add(RecordingObserver* observer) { observers_.push_back(observer); }
+  // Null when there is none, the observer itself when there is one.
+  RecordingObserver* One() {
+    if (observers_.empty()) return nullptr;
+    return observers_.size() == 1 ? observers_.front() : this;
+  }
+  void Observe(const RecordingReport& report) override {
+    for (RecordingObserver* observer : observers_) observer->Observe(report);
+  }
+
+ private:
+  std::vector<RecordingObserver*> observers_;
+};
+
 // One configuration file through the generator, listening as the options ask, with the
 // review page written before `commit` makes the result (if any) visible.
 template <typename Commit>
@@ -278,9 +301,11 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
                     Commit&& commit) {
   RunSummary summary;
   summary.encoding = configuration.encoding();
-  summary.listened = options.listen || options.review;
+  summary.listened = options.listen || options.review || !options.report_path.empty();
   std::optional<RecordingListener> listener;
   std::optional<ReviewPage> review;
+  std::optional<AliasReport> report;
+  Observers observers;
   Listening listening;
   if (summary.listened) {
     listener.emplace(configuration_path);
@@ -289,8 +314,14 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
   }
   if (options.review) {
     review.emplace(configuration_path, parameters, options);
-    listening.observer = &*review;
+    observers.Add(&*review);
   }
+  if (!options.report_path.empty()) {
+    CheckReportPath(options.report_path, configuration_path, table_path);
+    report.emplace(options.report_path, LeadingNumber(parameters.preutterance));
+    observers.Add(&*report);
+  }
+  listening.observer = observers.One();
   // The table is judged on its own: a UTF-8 table serves a code page 932 bank and the
   // other way round. So are the choices beside it, which most tables go without.
   AliasGenerator generator(
@@ -316,6 +347,7 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
   summary.listening = generator.listening_summary();
   summary.unknown_tokens = generator.unknown_tokens();
   if (review) review->Write(ReviewPath(configuration_path));
+  if (report) report->Commit();
   commit();
   return summary;
 }

@@ -33,6 +33,9 @@ struct ListeningSummary {
   // the rest: heard without a clear onset, or in a recording that could not be read; they
   // stay where the followed tempo (or the typed one) puts them
   std::size_t unclear = 0;
+  // aliases whose place listening is not sure of (those not heard at all included): the
+  // ones to check by ear
+  std::size_t doubtful = 0;
   std::size_t recordings_missing = 0;     // named by a line, but no such .wav
   std::size_t recordings_unreadable = 0;  // there, but damaged or in a form renzoku cannot read
 };

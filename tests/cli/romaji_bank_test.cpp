@@ -129,5 +129,24 @@ TEST_F(RomajiBank, TheSummarySaysWhichTokensTheTableDoesNotKnow) {
   EXPECT_EQ(generated.at(u"a_h.wav"), std::set<std::u16string>{u"- a"});
 }
 
+// The report lists a name's unknown tokens with each of its aliases, and no list where the
+// table knew every token.
+TEST_F(RomajiBank, TheReportListsTheTokensTheTableDoesNotKnow) {
+  const auto result = Run({"--alias-style=vowel-kana", "--report=report.jsonl"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string report = test::ReadBytes(dir / "report.jsonl");
+  const auto line_of = [&](std::string_view recording) {
+    const std::size_t start = report.find("{\"recording\":\"" + std::string(recording) + "\"");
+    return start == std::string::npos ? std::string()
+                                      : report.substr(start, report.find('\n', start) - start);
+  };
+  EXPECT_TRUE(line_of("a_h.wav").ends_with(",\"unknown_tokens\":[\"h\"]}")) << line_of("a_h.wav");
+  EXPECT_TRUE(line_of("lo_lu_n_la_n_n_lu.wav")
+                  .ends_with(",\"unknown_tokens\":[\"lo\",\"lu\",\"la\",\"lu\"]}"))
+      << line_of("lo_lu_n_la_n_n_lu.wav");
+  EXPECT_TRUE(line_of("ka_ka_ki_ka_ku_ke_ka.wav").ends_with(",\"doubtful\":true}"))
+      << line_of("ka_ka_ki_ka_ku_ke_ka.wav");
+}
+
 }  // namespace
 }  // namespace renzoku

@@ -131,8 +131,9 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
   const int rate = singing.sample_rate;
   out.recording.sample_rate = rate;
   const double ms_per_sample = 1000.0 / rate;
-  const double end_ms =
-      singing.first_onset_ms + singing.beat_ms * static_cast<double>(syllables.size()) + 200.0;
+  const double end_ms = singing.first_onset_ms +
+                        singing.beat_ms * static_cast<double>(syllables.size()) +
+                        (singing.hum_after ? 1000.0 : 200.0);
   const auto count = static_cast<std::size_t>(end_ms / ms_per_sample);
   std::vector<double> voice(count, 0.0);
   Voice source(rate);
@@ -148,7 +149,16 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     const double since = t - out.onsets_ms[k];  // negative in the consonant
     const char previous_vowel = k > 0 ? syllables[k - 1].vowel : 'a';
     const bool last = k + 1 == syllables.size();
+    if (last && singing.hum_after && since > singing.beat_ms + 300.0 &&
+        since < singing.beat_ms + 900.0) {
+      voice[s] = 0.5 * source.Voiced(FormantsOf('n'), true);
+      continue;
+    }
     if (last && since > singing.beat_ms) continue;  // the end: silence
+    if (k == 0 && singing.breath_before && since >= -600.0 && since < -300.0) {
+      voice[s] = kBreath * source.Breath(FormantsOf('a'));
+      continue;
+    }
     const Formants vowel = FormantsOf(syllable.vowel);
     const bool murmur = syllable.vowel == 'n';
     double value = 0.0;
@@ -230,6 +240,16 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     if (std::abs(v) > 0.0) {
       vowel_power += v * v;
       ++vowel_samples;
+    }
+  }
+  if (singing.click_before && !out.onsets_ms.empty()) {
+    // Added after the scaling, so that it is as loud as the vowels' peak, not louder.
+    const double click_ms = out.onsets_ms.front() - 450.0;
+    for (std::size_t s = 0; s < count; ++s) {
+      const double t = static_cast<double>(s) * ms_per_sample;
+      if (t >= click_ms && t < click_ms + 2.0) {
+        voice[s] = (t < click_ms + 1.0 ? 0.5 : -0.5) * std::pow(10.0, singing.gain_db / 20.0);
+      }
     }
   }
   const double noise_rms = std::isinf(singing.noise_snr_db)

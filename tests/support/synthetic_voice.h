@@ -25,6 +25,15 @@ struct Singing {
   double gain_db = 0.0;            // 0: vowels peak near -6 dB full scale
   // White noise this far below the vowels' level; infinite for none.
   double noise_snr_db = std::numeric_limits<double>::infinity();
+  // A breath in before the first syllable: 300 ms of breath through an a, ending 300 ms
+  // before the first onset, about 16 dB below the vowels.
+  bool breath_before = false;
+  // A click (a lip smack, a bumped microphone) 450 ms before the first onset: 2 ms as loud
+  // as the vowels' peak.
+  bool click_before = false;
+  // A voice after the last syllable (a hum, a word to the engineer): 600 ms of murmur,
+  // from 300 ms after the last vowel stops.
+  bool hum_after = false;
   int sample_rate = 44100;
 };
 

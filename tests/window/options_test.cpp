@@ -129,7 +129,7 @@ TEST(OptionsMenu, EachChoiceMakesTheRunOfItsOption) {
     const ListeningSummary& heard = summary.listening;
     EXPECT_EQ(view.informations,
               c.expected.listen ? std::vector<std::u16string>{WithFullStop(ListeningSummaryText(
-                                      heard.aliases, heard.heard, heard.unclear,
+                                      heard.aliases, heard.heard, heard.unclear, heard.doubtful,
                                       heard.recordings_missing, heard.recordings_unreadable))}
                                 : std::vector<std::u16string>{});
     EXPECT_EQ(view.opened,

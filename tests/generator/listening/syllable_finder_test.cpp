@@ -65,6 +65,34 @@ std::vector<FinderCase> Cases() {
   noisy.noise_snr_db = 20.0;
   test::Singing clipped;  // sung 20 dB too hot: every vowel flattened at full scale
   clipped.gain_db = 20.0;
+  // The typed start offset a whole beat off either way: the singing, not the grid, says
+  // where the first syllable is.
+  test::Singing beat_late;
+  beat_late.first_onset_ms = kFirstGridMs + kBeatMs;
+  test::Singing beat_early;
+  beat_early.first_onset_ms = kFirstGridMs - kBeatMs;
+  test::Singing two_beats_late;
+  two_beats_late.first_onset_ms = kFirstGridMs + 2 * kBeatMs;
+  // The singer 10% slower or faster than the tempo typed.
+  test::Singing slower;
+  slower.beat_ms = kBeatMs * 1.1;
+  test::Singing faster;
+  faster.beat_ms = kBeatMs * 0.9;
+  // The shortest and the longest beats a bank is sung to.
+  test::Singing fast;
+  fast.beat_ms = 300.0;
+  test::Singing slow;
+  slow.beat_ms = 1000.0;
+  // What comes before the first syllable is no syllable.
+  test::Singing breath;
+  breath.breath_before = true;
+  test::Singing click;
+  click.click_before = true;
+  test::Singing hum;
+  hum.hum_after = true;
+  test::Singing breath_late;  // and the start typed half a beat early
+  breath_late.breath_before = true;
+  breath_late.first_onset_ms = kFirstGridMs + kBeatMs / 2;
   return {
       {"plosives", plosives, plain, kBeatMs, 20.0},
       {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
@@ -97,6 +125,22 @@ std::vector<FinderCase> Cases() {
       {"clipped", plosives, clipped, kBeatMs, 20.0},
       {"fricatives clipped", LineOf(SyllableKind::Fricative), clipped, kBeatMs, 25.0},
       {"nasals clipped", LineOf(SyllableKind::Nasal), clipped, kBeatMs, 25.0},
+      {"a start a beat late", plosives, beat_late, kBeatMs, 20.0},
+      {"a start a beat early", plosives, beat_early, kBeatMs, 20.0},
+      {"a start two beats late", plosives, two_beats_late, kBeatMs, 20.0},
+      {"sung 10% slower than typed", plosives, slower, kBeatMs, 20.0},
+      {"sung 10% faster than typed", plosives, faster, kBeatMs, 20.0},
+      {"fricatives sung 10% slower", LineOf(SyllableKind::Fricative), slower, kBeatMs, 20.0},
+      {"nasals sung 10% faster", LineOf(SyllableKind::Nasal), faster, kBeatMs, 20.0},
+      {"a beat of 300 ms", plosives, fast, 300.0, 20.0},
+      {"a beat of 300 ms, typed 10% slow", plosives, fast, 330.0, 20.0},
+      {"a beat of 1 s", plosives, slow, 1000.0, 20.0},
+      {"a beat of 1 s, typed 10% fast", plosives, slow, 900.0, 20.0},
+      {"a breath before the first syllable", plosives, breath, kBeatMs, 20.0},
+      {"a click before the first syllable", plosives, click, kBeatMs, 20.0},
+      {"a breath, then a start half a beat late", plosives, breath_late, kBeatMs, 20.0},
+      {"nasals after a breath", LineOf(SyllableKind::Nasal), breath, kBeatMs, 25.0},
+      {"a hum after the last syllable", plosives, hum, kBeatMs, 20.0},
   };
 }
 
@@ -113,6 +157,44 @@ TEST(SyllableFinder, FindsEveryOnsetOfSyntheticSinging) {
       EXPECT_NEAR(heard[k].note_start_ms, sung.onsets_ms[k], c.tolerance_ms);
       EXPECT_LE(heard[k].consonant_start_ms, heard[k].note_start_ms);
     }
+  }
+}
+
+// The span of the singing: from the first vowel, not the breath or the click before it, to
+// where the last vowel, held a beat, stops, not a hum after it.
+TEST(SyllableFinder, HearsWhereTheSingingStartsAndWhereTheLastVowelEnds) {
+  const auto sung = LineOf(SyllableKind::Plosive);
+  for (const bool breath : {false, true}) {
+    for (const bool click : {false, true}) {
+      SCOPED_TRACE(std::string(breath ? "breath " : "") + (click ? "click" : ""));
+      test::Singing singing;
+      singing.breath_before = breath;
+      singing.click_before = click;
+      singing.hum_after = breath && click;  // and a hum after: not the last vowel
+      const test::SungRecording recording = test::Sing(sung, singing);
+      const HeardRecording heard =
+          HearRecording(recording.recording, Expected(sung, kBeatMs), kBeatMs);
+      ASSERT_TRUE(heard.sung_from_ms.has_value());
+      ASSERT_TRUE(heard.last_vowel_end_ms.has_value());
+      EXPECT_NEAR(*heard.sung_from_ms, recording.onsets_ms.front(), 20.0);
+      EXPECT_NEAR(*heard.last_vowel_end_ms, recording.onsets_ms.back() + singing.beat_ms, 20.0);
+    }
+  }
+}
+
+// Clean singing is placed surely: nothing is doubtful. Silence leaves everything doubtful.
+TEST(SyllableFinder, OnlyAnUnsurePlaceIsDoubtful) {
+  const auto sung = LineOf(SyllableKind::Plosive);
+  const test::SungRecording recording = test::Sing(sung);
+  const auto expected = Expected(sung, kBeatMs);
+  for (const HeardSyllable& heard : FindSyllables(recording.recording, expected, kBeatMs)) {
+    EXPECT_FALSE(heard.doubtful) << heard.note_start_ms << " confidence " << heard.confidence;
+  }
+  Recording silence;
+  silence.sample_rate = 44100;
+  silence.samples.assign(44100 * 6, 0.0f);
+  for (const HeardSyllable& heard : FindSyllables(silence, expected, kBeatMs)) {
+    EXPECT_TRUE(heard.doubtful) << heard.note_start_ms;
   }
 }
 

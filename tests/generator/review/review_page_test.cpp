@@ -286,6 +286,21 @@ TEST(ReviewPage, SaysWhyEachRecordingIsDoubtful) {
                 "The name spells no syllable of the table: no alias was made"}));
 }
 
+// Listening may put an alias on its syllable and still not be sure of the place: that
+// alias is doubtful too, named apart from the ones not heard clearly.
+TEST(ReviewPage, NamesThePlacesListeningIsNotSureOf) {
+  RecordingReport placed = Heard(u"p", {0, 0});
+  placed.aliases[1].heard->doubtful = true;
+  RecordingReport both = Heard(u"q", {kUnclear, 0});
+  both.aliases[1].heard->doubtful = true;
+  const std::string page = PageOf({placed, both, Heard(u"sure", {0})});
+  EXPECT_EQ(AllMatches(page, R"(<li><a[^>]*>[^<]*</a> <span class="why">([^<]*)</span>)"),
+            (std::vector<std::string>{
+                "2 of 2 aliases doubtful. Not heard clearly: - a; place doubtful: - a",
+                "1 of 2 aliases doubtful. Place doubtful: - a"}));
+  EXPECT_EQ(AllMatches(page, R"(<title>([^<]*place doubtful)</title>)").size(), 2u);
+}
+
 TEST(ReviewPage, CountsRecordingsAliasesAndDoubts) {
   const std::string page = PageOf({
       Heard(u"a", {0, 50, kUnclear}),           // 2 doubtful of 3

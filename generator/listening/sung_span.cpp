@@ -1,0 +1,107 @@
+#include "listening/sung_span.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace renzoku {
+namespace {
+
+// A frame sings when it is this periodic and within kSungBelowLoud dB of the recording's
+// loud frames (its 95th percentile of level, so that one click does not set the scale).
+constexpr float kSungVoicing = 0.45f;
+constexpr float kSungBelowLoud = 30.0f;
+// A vowel is held at least this long; a click, a hum's blip or a voiced breath is shorter.
+constexpr double kHeldMs = 80.0;
+// Gaps this short inside a vowel (a frame of doubtful periodicity) do not end it.
+constexpr double kBridgedMs = 20.0;
+// A vowel has faded where its level falls this far below its own median: where the maker
+// of the development bank put 6 of its 8 endings within 30 ms (6 dB: 5, 12 dB: 2, all
+// about 30 ms late). Few endings, so a round value between.
+constexpr float kFadeDb = 9.0f;
+
+// What sings in one recording, frame by frame.
+class Singing {
+ public:
+  explicit Singing(const SoundFeatures& features) : features_(features) {
+    std::vector<float> sorted(features.level);
+    const std::size_t at95 = (sorted.size() * 95) / 100;
+    std::nth_element(sorted.begin(), sorted.begin() + at95, sorted.end());
+    loud_ = sorted[at95];
+  }
+
+  std::size_t Frames(double ms) const {
+    return static_cast<std::size_t>(std::max(0.0, ms) / features_.hop_ms + 0.5);
+  }
+  bool Sings(std::size_t f) const {
+    return features_.voicing[f] >= kSungVoicing && features_.level[f] >= loud_ - kSungBelowLoud;
+  }
+  // The end (exclusive) of the singing stretch that goes on at frame `f`, short gaps bridged.
+  std::size_t EndOfStretch(std::size_t f) const {
+    const std::size_t n = features_.size();
+    const std::size_t bridged = Frames(kBridgedMs);
+    std::size_t end = f;
+    for (;;) {
+      while (end < n && Sings(end)) ++end;
+      std::size_t gap = end;
+      while (gap < n && gap - end <= bridged && !Sings(gap)) ++gap;
+      if (gap < n && gap - end <= bridged && Sings(gap)) {
+        end = gap;
+        continue;
+      }
+      return end;
+    }
+  }
+  // Where the stretch from `from` to `until` fades: its last frame within kFadeDb of its
+  // median level.
+  double Fade(std::size_t from, std::size_t until) const {
+    std::vector<float> levels(features_.level.begin() + static_cast<std::ptrdiff_t>(from),
+                              features_.level.begin() + static_cast<std::ptrdiff_t>(until));
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    const float faded = levels[levels.size() / 2] - kFadeDb;
+    std::size_t end = until;
+    while (end > from + 1 && features_.level[end - 1] < faded) --end;
+    return features_.TimeMs(end);
+  }
+
+ private:
+  const SoundFeatures& features_;
+  float loud_ = 0.0f;
+};
+
+}  // namespace
+
+std::optional<SungSpan> FindSungSpan(const SoundFeatures& features) {
+  const std::size_t n = features.size();
+  if (n == 0) return std::nullopt;
+  const Singing singing(features);
+  const std::size_t held = std::max<std::size_t>(1, singing.Frames(kHeldMs));
+  std::optional<std::size_t> first;
+  std::size_t last_from = 0, last_until = 0;
+  for (std::size_t f = 0; f < n;) {
+    if (!singing.Sings(f)) {
+      ++f;
+      continue;
+    }
+    const std::size_t end = singing.EndOfStretch(f);
+    if (end - f >= held) {
+      if (!first) first = f;
+      last_from = f;
+      last_until = end;
+    }
+    f = end;
+  }
+  if (!first) return std::nullopt;
+  return SungSpan{features.TimeMs(*first), singing.Fade(last_from, last_until)};
+}
+
+std::optional<double> VowelFadeAfter(const SoundFeatures& features, double onset_ms) {
+  const std::size_t n = features.size();
+  if (n == 0) return std::nullopt;
+  const Singing singing(features);
+  // The vowel is sung a little after its onset, whatever the consonant's voicing before.
+  const std::size_t from = singing.Frames(onset_ms + kBridgedMs);
+  if (from >= n || !singing.Sings(from)) return std::nullopt;
+  return singing.Fade(from, singing.EndOfStretch(from));
+}
+
+}  // namespace renzoku
