@@ -3,28 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/utf8_append.h"
+
 namespace renzoku {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& page, char32_t c) {
-  if (c < 0x80) {
-    page += static_cast<char>(c);
-  } else if (c < 0x800) {
-    page += static_cast<char>(0xC0 | (c >> 6));
-    page += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    page += static_cast<char>(0xE0 | (c >> 12));
-    page += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    page += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    page += static_cast<char>(0xF0 | (c >> 18));
-    page += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    page += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    page += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 bool IsHighSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDBFF;
