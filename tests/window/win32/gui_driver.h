@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 // Runs the thread's message loop, with `dialog_window`'s dialog keys, until `done` holds or
 // the time is up; gives whether it held.
 bool PumpUntil(HWND dialog_window, const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = 5s);
+               std::chrono::milliseconds timeout = 30s);
 
 void PressKey(WORD virtual_key);
 void PressShiftTab();

@@ -34,7 +34,9 @@ class ShownWindow : public testing::Test {
   HWND Item(win32::ControlId id) const { return GetDlgItem(main(), id); }
   std::u16string TextOf(win32::ControlId id) const { return WindowText(Item(id)); }
 
-  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+  // The time is a ceiling for a loaded machine (a run on its own thread under Wine, beside
+  // other tests); a test that passes waits only until `done` holds.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 30s) {
     return test::PumpUntil(window_->hwnd(), done, timeout);
   }
   // Real clicks: the pointer is moved first, and the click sent once it has arrived.
