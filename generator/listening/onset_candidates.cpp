@@ -22,6 +22,12 @@ float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_
   return *std::min_element(track.begin() + from, track.begin() + to + 1);
 }
 
+// A peak of the vowels' change under this is the wobble of one held vowel (tried at 1, 1.5
+// and 2 dB on the odd half).
+constexpr float kLeastVowelChangeDb = 1.5f;
+// How periodic a stretch must be, on average, to be a vowel: as the singing's own measure.
+constexpr float kVoiced = 0.45f;
+
 double Part(double value, double full) {
   return std::clamp(value / full, 0.0, 1.0);
 }
@@ -111,19 +117,37 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
     formant[f] =
         std::max(a, b) + 10.0f * std::log10(1.0f + std::pow(10.0f, -std::abs(a - b) / 10.0f));
   }
-  // Candidates are the peaks of spectral change; under 2 dB a peak is only the wobble of a
-  // held vowel.
-  std::vector<std::size_t> frames;
-  const auto& change = features.change;
-  for (std::size_t f = 1; f + 1 < n; ++f) {
-    if (change[f] >= 2.0f && change[f] >= change[f - 1] && change[f] > change[f + 1]) {
-      frames.push_back(f);
-    }
-  }
   double strongest = 0.0;
-  for (const std::size_t f : frames) {
-    out.push_back({features.TimeMs(f), Strength(EvidenceAt(features, formant, f), kind)});
-    strongest = std::max(strongest, out.back().strength);
+  if (kind == SyllableKind::NoConsonant) {
+    // One vowel turning into another shows in the shape of the spectrum over tens of
+    // milliseconds, not in a quick change of level: its candidates are the peaks of that
+    // shape's change where the voice sounds on both sides. (Glides and liquids, tried the
+    // same way, lost 10 to 40 points: their move is quicker, and the quick change finds it.)
+    const auto& change = features.vowel_change;
+    const auto reach = static_cast<std::ptrdiff_t>(std::lround(40.0 / features.hop_ms));
+    for (std::size_t f = 1; f + 1 < n; ++f) {
+      if (change[f] < kLeastVowelChangeDb || change[f] < change[f - 1] ||
+          change[f] <= change[f + 1]) {
+        continue;
+      }
+      const auto at = static_cast<std::ptrdiff_t>(f);
+      if (Mean(features.voicing, at - reach, at - 1) < kVoiced ||
+          Mean(features.voicing, at + 1, at + reach) < kVoiced) {
+        continue;
+      }
+      out.push_back({features.TimeMs(f), change[f]});
+      strongest = std::max(strongest, out.back().strength);
+    }
+  } else {
+    // Candidates are the peaks of spectral change; under 2 dB a peak is only the wobble of
+    // a held vowel.
+    const auto& change = features.change;
+    for (std::size_t f = 1; f + 1 < n; ++f) {
+      if (change[f] >= 2.0f && change[f] >= change[f - 1] && change[f] > change[f + 1]) {
+        out.push_back({features.TimeMs(f), Strength(EvidenceAt(features, formant, f), kind)});
+        strongest = std::max(strongest, out.back().strength);
+      }
+    }
   }
   // Strengths count against the strongest in the same recording: a breathy or a quiet
   // voice shows every boundary less, but still its boundaries more than the rest.

@@ -171,6 +171,28 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     }
     features.change[f] = static_cast<float>(std::sqrt(sum / kChangeBands));
   }
+  // The shape alone: each frame's band levels less their mean, summed from the start so
+  // that the mean shape of any stretch is two lookups.
+  std::vector<std::array<double, kChangeBands>> running(count + 1);
+  for (std::size_t f = 0; f < count; ++f) {
+    double mean = 0.0;
+    for (const float value : shape[f]) mean += value;
+    mean /= kChangeBands;
+    for (int b = 0; b < kChangeBands; ++b) running[f + 1][b] = running[f][b] + shape[f][b] - mean;
+  }
+  features.vowel_change.assign(count, 0.0f);
+  constexpr std::size_t kNear = 1, kFar = 9;
+  for (std::size_t f = kFar; f + kFar < count; ++f) {
+    double sum = 0.0;
+    const double frames = kFar - kNear + 1;
+    for (int b = 0; b < kChangeBands; ++b) {
+      const double after = running[f + kFar + 1][b] - running[f + kNear][b];
+      const double before = running[f - kNear + 1][b] - running[f - kFar][b];
+      const double d = (after - before) / frames;
+      sum += d * d;
+    }
+    features.vowel_change[f] = static_cast<float>(std::sqrt(sum / kChangeBands));
+  }
   return features;
 }
 

@@ -18,6 +18,10 @@ struct SoundFeatures {
   std::vector<float> high;     // 3-10 kHz: frication, bursts, breath
   std::vector<float> voicing;  // 0 (noise or silence) to 1 (perfectly periodic)
   std::vector<float> change;   // spectral change across the frame, dB per band
+  // How the spectrum's shape differs between the 40 ms before and after a frame, its level
+  // taken out, dB per band: large where one vowel turns into another, small through a held
+  // vowel that only grows or fades.
+  std::vector<float> vowel_change;
 
   std::size_t size() const { return level.size(); }
   double TimeMs(std::size_t frame) const { return hop_ms * static_cast<double>(frame); }

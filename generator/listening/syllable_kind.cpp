@@ -77,6 +77,9 @@ SyllableKind ConsonantKindOf(std::u16string_view romaji) {
   if (!IsRomaji(romaji)) return SyllableKind::NoConsonant;
   if (IsSyllabicN(romaji)) return SyllableKind::SyllabicN;
   if (romaji.size() == 1 && IsVowel(romaji[0])) return SyllableKind::NoConsonant;
+  // An l is held, voiced, before its vowel, as a nasal's murmur is (the Japanese r is a
+  // tap, sung out of silence like a stop). After a vowel it is still spelt a liquid.
+  if (Lower(romaji[0]) == u'l') return SyllableKind::Nasal;
   return ConsonantKind(romaji);
 }
 
@@ -89,6 +92,7 @@ SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_
                       Lower(previous_romaji.back()) == Lower(romaji[0]);
     return same ? SyllableKind::SameVowel : SyllableKind::NoConsonant;
   }
+  if (IsRomaji(romaji) && Lower(romaji[0]) == u'l') return SyllableKind::Liquid;
   return ConsonantKindOf(romaji);
 }
 

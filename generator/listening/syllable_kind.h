@@ -24,8 +24,9 @@ enum class SyllableKind {
 SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_view romaji);
 
 // How a syllable starts wherever it stands, as if after a different vowel: its consonant's
-// kind, NoConsonant for a bare vowel (or a value that is not romaji), SyllabicN for ん.
-// For the first syllable of a recording (AfterSilence) it says what follows the silence.
+// kind, NoConsonant for a bare vowel (or a value that is not romaji), SyllabicN for ん;
+// an l opens like a nasal. For the first syllable of a recording (AfterSilence) it says what
+// follows the silence.
 SyllableKind ConsonantKindOf(std::u16string_view romaji);
 
 // How a fricative's or an affricate's noise is made, which moves where its vowel is heard.

@@ -60,6 +60,8 @@ TEST(SyllableKind, FromRomajiPairs) {
       {u"a", u"wi", SyllableKind::Glide},
       {u"A", u"KA", SyllableKind::Plosive},  // capitals read like small letters
       {u"KA", u"a", SyllableKind::SameVowel},
+      {u"a", u"la", SyllableKind::Liquid},  // an l is spelt a liquid, however it opens
+      {u"a", u"ra", SyllableKind::Liquid},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(std::string(c.previous.begin(), c.previous.end()) + " " +
@@ -85,6 +87,9 @@ TEST(SyllableKind, ConsonantKindOfAFirstSyllable) {
   EXPECT_EQ(ConsonantKindOf(u"ma"), SyllableKind::Nasal);
   EXPECT_EQ(ConsonantKindOf(u"ka"), SyllableKind::Plosive);
   EXPECT_EQ(ConsonantKindOf(u"ya"), SyllableKind::Glide);
+  // An l's voiced hold before its vowel is found like a nasal's murmur; an r is a tap.
+  EXPECT_EQ(ConsonantKindOf(u"lu"), SyllableKind::Nasal);
+  EXPECT_EQ(ConsonantKindOf(u"ru"), SyllableKind::Liquid);
   EXPECT_EQ(ConsonantKindOf(u"a"), SyllableKind::NoConsonant);
   EXPECT_EQ(ConsonantKindOf(u"n"), SyllableKind::SyllabicN);
   EXPECT_EQ(ConsonantKindOf(u"\u307E"), SyllableKind::NoConsonant);
