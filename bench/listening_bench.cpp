@@ -33,6 +33,7 @@
 #include "listening/syllable_kind.h"
 #include "platform/platform.h"
 #include "run/alias_run.h"
+#include "run/underscore_names.h"
 #include "text/text_input.h"
 
 namespace {
@@ -343,7 +344,11 @@ BankResult RunBank(const Bank& bank, const std::string& half, const std::string&
         renzoku::TextInput table(renzoku::platform::FromUtf8(RENZOKU_TABLE));
         return renzoku::SyllableTable::Read(table.lines());
       },
-      lines, options, listening);
+      lines, options, listening,
+      [&] {
+        renzoku::TextInput again(u16(bank.folder + "/oto.ini"));
+        return renzoku::UnderscoreJoinedNames(again.lines());
+      });
   renzoku::TextInput configuration(u16(bank.folder + "/oto.ini"));
   BankResult result;
   const double cpu_before = CpuSeconds();

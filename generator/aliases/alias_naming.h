@@ -62,6 +62,11 @@ inline std::u16string_view AliasContext(AliasStyle style, const SyllableTable::E
   return vowel.empty() ? u"-" : vowel;
 }
 
+// Where a syllable is sung after a glottal stop (NameBeat::glottal), this mark stands as the
+// context at the start of a recording or after a beat without an alias ("・ あ"), and
+// otherwise just before the syllable ("a ・あ", "あ ・a").
+inline constexpr std::u16string_view kGlottalStop = u"・";
+
 // What stands after the space: the syllable's romaji, or its kana as the name spells them.
 inline std::u16string_view AliasSyllable(AliasStyle style, const SyllableTable::Entry& syllable) {
   return style == AliasStyle::VowelKana ? syllable.key : syllable.value;

@@ -1,5 +1,7 @@
 #include "aliases/name_syllables.h"
 
+#include <algorithm>
+
 namespace renzoku {
 namespace {
 
@@ -13,6 +15,11 @@ bool IsConsonant(char16_t unit) {
 
 bool IsSeparator(char16_t unit) {
   return unit == u'_' || unit == u'-';
+}
+
+// A syllable a glottal stop can stand before: a bare vowel, or ん.
+bool StartsWithItsVowel(std::u16string_view token) {
+  return IsVowel(token.front()) || token == u"n";
 }
 
 // Consonant clusters of romaji run to three letters ("ngw", "tsy"); longer runs are words.
@@ -30,8 +37,27 @@ TokenShape ShapeOfToken(std::u16string_view token) {
                                                                  : TokenShape::Other;
 }
 
+std::u16string JoinedTokens(std::u16string_view name, char16_t joint) {
+  name.remove_prefix(name.find_last_of(u"\\/") + 1);
+  name.remove_prefix(std::min(name.find_first_not_of(u'_'), name.size()));
+  const char16_t other = joint == u'_' ? u'-' : u'_';
+  if (name.find(other) != std::u16string_view::npos) return {};
+  std::u16string tokens;
+  std::size_t count = 0;
+  while (!name.empty()) {
+    const std::size_t length = std::min(name.find(joint), name.size());
+    if (length > 0) {
+      if (count++ > 0) tokens += u'_';
+      tokens += name.substr(0, length);
+    }
+    name.remove_prefix(length == name.size() ? length : length + 1);
+  }
+  if (count < 2) tokens.clear();
+  return tokens;
+}
+
 void NameSyllables::Read(std::u16string_view line, std::size_t end, const SyllableTable& table,
-                         const RomajiSyllables& romaji) {
+                         const RomajiSyllables& romaji, const UnderscoreTwin& has_underscore_twin) {
   beats_.clear();
   unknown_.clear();
   unknown_syllables_.clear();
@@ -48,11 +74,13 @@ void NameSyllables::Read(std::u16string_view line, std::size_t end, const Syllab
   if (beats_.empty()) {
     std::u16string_view name = line.substr(0, end);
     name.remove_prefix(name.find_last_of(u"\\/") + 1);
-    ReadRomaji(name, romaji);
+    ReadRomaji(name, romaji, has_underscore_twin);
   }
 }
 
-void NameSyllables::ReadRomaji(std::u16string_view name, const RomajiSyllables& romaji) {
+void NameSyllables::ReadRomaji(std::u16string_view name, const RomajiSyllables& romaji,
+                               const UnderscoreTwin& has_underscore_twin) {
+  const std::u16string_view whole = name;
   bool any_syllable = false;
   while (!name.empty()) {
     std::size_t length = 0;
@@ -60,8 +88,9 @@ void NameSyllables::ReadRomaji(std::u16string_view name, const RomajiSyllables& 
     const std::u16string_view token = name.substr(0, length);
     name.remove_prefix(length == name.size() ? length : length + 1);
     if (token.empty()) continue;
+    // Marked for now; unmarked below unless the name is a glottal take.
     if (const SyllableTable::Entry* known = romaji.Find(token)) {
-      beats_.push_back({known, true});
+      beats_.push_back({known, true, StartsWithItsVowel(token)});
       any_syllable = true;
       continue;
     }
@@ -69,12 +98,23 @@ void NameSyllables::ReadRomaji(std::u16string_view name, const RomajiSyllables& 
     const TokenShape shape = ShapeOfToken(token);
     if (shape == TokenShape::Other) continue;
     unknown_syllables_.push_back({std::u16string(token), std::u16string(token)});
-    beats_.push_back({&unknown_syllables_.back(), shape == TokenShape::Syllable});
-    any_syllable = any_syllable || shape == TokenShape::Syllable;
+    const bool syllable = shape == TokenShape::Syllable;
+    beats_.push_back({&unknown_syllables_.back(), syllable, syllable && StartsWithItsVowel(token)});
+    any_syllable = any_syllable || syllable;
   }
   if (!any_syllable) {
     beats_.clear();
     unknown_.clear();
+    return;
+  }
+  // Only a name joined by "-" asks: other banks never pay for the search of a twin.
+  bool glottal_take = false;
+  if (has_underscore_twin && whole.find(u'-') != std::u16string_view::npos) {
+    const std::u16string tokens = JoinedTokens(whole, u'-');
+    glottal_take = !tokens.empty() && has_underscore_twin(tokens);
+  }
+  if (!glottal_take) {
+    for (NameBeat& beat : beats_) beat.glottal = false;
   }
 }
 

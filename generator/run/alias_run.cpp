@@ -15,6 +15,7 @@
 #include "review/review_page.h"
 #include "run/alias_report.h"
 #include "run/result_writer.h"
+#include "run/underscore_names.h"
 #include "text/text_input.h"
 
 namespace renzoku {
@@ -41,13 +42,21 @@ void FailWhenMemoryRunsOut(Steps&& steps) {
 }  // namespace
 
 AliasGenerator::AliasGenerator(const AliasParameters& parameters, TableLoader load_table,
-                               LineSink& output, AliasOptions options, Listening listening)
+                               LineSink& output, AliasOptions options, Listening listening,
+                               UnderscoreNamesLoader load_underscore_names)
     : parameters_(parameters),
       load_table_(std::move(load_table)),
+      load_underscore_names_(std::move(load_underscore_names)),
       output_(output),
       options_(std::move(options)),
       listening_(listening),
-      aliases_(options_.duplicates, options_.suffix) {}
+      aliases_(options_.duplicates, options_.suffix) {
+  if (!load_underscore_names_) return;
+  has_underscore_twin_ = [this](std::u16string_view tokens) {
+    if (!underscore_names_) underscore_names_ = load_underscore_names_();
+    return underscore_names_->contains(std::u16string(tokens));
+  };
+}
 
 void AliasGenerator::ProcessConfiguration(LineReader& configuration,
                                           const std::function<void()>& recording_done) {
@@ -75,7 +84,7 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   syllables_.clear();
   if (marker == 0) return;
   LoadTable();
-  name_.Read(line, marker, table_, romaji_);
+  name_.Read(line, marker, table_, romaji_, has_underscore_twin_);
   if (!name_.unknown_tokens().empty()) {
     unknown_tokens_.push_back(
         {std::u16string(prefix.substr(0, prefix.size() - 1)), name_.unknown_tokens()});
@@ -92,7 +101,7 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   };
   for (const NameBeat& beat : name_.beats()) {
     if (!beat.alias) {
-      syllables_.push_back({beat.syllable, offset, false});
+      syllables_.push_back({beat.syllable, offset, false, false});
       if (step) {
         advance(*step);
       } else {
@@ -109,7 +118,7 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
       }
       waiting = 0;
     }
-    syllables_.push_back({beat.syllable, offset, true});
+    syllables_.push_back({beat.syllable, offset, true, beat.glottal});
     // Without listening each alias is written as soon as it is found, before the increment
     // is read; listening needs every syllable of the name first.
     if (!listening) AddSyllableLines(prefix, syllables_.size() - 1, offset, [] {});
@@ -125,7 +134,7 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   }
   const SyllableTable::Entry* last = LastSyllable();
   if (last != nullptr && !options_.ending.empty()) {
-    AddAliasLine(prefix, AliasContext(options_.style, last), options_.ending, after_last);
+    AddAliasLine(prefix, AliasContext(options_.style, last), {}, options_.ending, after_last);
   }
 }
 
@@ -144,9 +153,17 @@ const SyllableTable::Entry* AliasGenerator::LastSyllable() const {
 template <typename Written>
 void AliasGenerator::AddSyllableLines(std::u16string_view prefix, std::size_t index,
                                       std::int32_t offset, Written&& written) {
-  const std::u16string_view context = AliasContext(options_.style, Before(index));
+  const SyllableTable::Entry* before = Before(index);
+  // The glottal stop stands where the context does at the start, else before the syllable.
+  const bool glottal = syllables_[index].glottal;
+  const std::u16string_view context =
+      glottal && before == nullptr ? kGlottalStop : AliasContext(options_.style, before);
+  const std::u16string_view mark =
+      glottal && before != nullptr ? kGlottalStop : std::u16string_view();
   const SyllableTable::Entry& syllable = *syllables_[index].entry;
-  if (AddAliasLine(prefix, context, AliasSyllable(options_.style, syllable), offset)) written();
+  if (AddAliasLine(prefix, context, mark, AliasSyllable(options_.style, syllable), offset)) {
+    written();
+  }
   if (!options_.sound_alike) return;
   const SyllableTable::Entry* other = SoundAlike(table_, syllable);
   // In romaji じ and ぢ are both "ji": the same alias again would only be a repeat.
@@ -154,7 +171,9 @@ void AliasGenerator::AddSyllableLines(std::u16string_view prefix, std::size_t in
       AliasSyllable(options_.style, *other) == AliasSyllable(options_.style, syllable)) {
     return;
   }
-  if (AddAliasLine(prefix, context, AliasSyllable(options_.style, *other), offset)) written();
+  if (AddAliasLine(prefix, context, mark, AliasSyllable(options_.style, *other), offset)) {
+    written();
+  }
 }
 
 namespace {
@@ -172,8 +191,10 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
   expected_.clear();
   const SyllableTable::Entry* previous = nullptr;
   for (const Syllable& syllable : syllables_) {
-    const std::u16string_view previous_value =
-        previous != nullptr ? std::u16string_view(previous->value) : std::u16string_view();
+    // A vowel after a glottal stop rises out of a closed glottis as out of silence.
+    const std::u16string_view previous_value = previous != nullptr && !syllable.glottal
+                                                   ? std::u16string_view(previous->value)
+                                                   : std::u16string_view();
     expected_.push_back({KindOfSyllable(previous_value, syllable.entry->value),
                          static_cast<double>(syllable.offset) + preutterance,
                          ConsonantKindOf(syllable.entry->value),
@@ -238,8 +259,8 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     const double ending_ms =
         move ? report_.last_vowel_end_ms.value_or(heard[last].note_start_ms + beat_ms) : 0.0;
     const std::int32_t offset = move ? WrappedOffset(ending_ms, whole_preutterance) : ending_offset;
-    if (AddAliasLine(prefix, AliasContext(options_.style, syllables_[last].entry), options_.ending,
-                     offset)) {
+    if (AddAliasLine(prefix, AliasContext(options_.style, syllables_[last].entry), {},
+                     options_.ending, offset)) {
       note_alias(last, offset, true);
     }
   }
@@ -247,10 +268,12 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
 }
 
 bool AliasGenerator::AddAliasLine(std::u16string_view prefix, std::u16string_view context,
-                                  std::u16string_view syllable, std::int32_t offset) {
+                                  std::u16string_view mark, std::u16string_view syllable,
+                                  std::int32_t offset) {
   alias_line_.assign(prefix);
   alias_line_ += context;
   alias_line_ += u' ';
+  alias_line_ += mark;
   alias_line_ += syllable;
   if (!aliases_.Admit(alias_line_, prefix.size())) return false;
   alias_line_ += u',';
@@ -339,7 +362,13 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
         }
         return files;
       },
-      output, options.naming, listening);
+      output, options.naming, listening,
+      // A second pass over the file, made only for a bank with a name joined by "-": its
+      // twin joined by "_" may come after it.
+      [&] {
+        TextInput again(configuration_path);
+        return UnderscoreJoinedNames(again.lines());
+      });
   std::size_t recordings = 0;
   generator.ProcessConfiguration(configuration.lines(), [&] {
     if (progress) progress(++recordings);

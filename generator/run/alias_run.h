@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "aliases/alias_naming.h"
@@ -75,13 +77,20 @@ struct Listening {
 
 // Expands the unconfigured lines of one configuration file into alias lines, copying every
 // other line. The table is asked for at most once, when the first unconfigured line with
-// a non-empty name is scanned.
+// a non-empty name is scanned; the names joined by "_" (UnderscoreJoinedNames,
+// run/underscore_names.h) at most once, when the first romaji name joined by "-" is, to tell a
+// glottal take from a bank that joins every name so. Without that loader no take is glottal.
 class AliasGenerator {
  public:
   using TableLoader = std::function<SyllableFiles()>;
+  using UnderscoreNamesLoader = std::function<std::unordered_set<std::u16string>()>;
 
   AliasGenerator(const AliasParameters& parameters, TableLoader load_table, LineSink& output,
-                 AliasOptions options = {}, Listening listening = {});
+                 AliasOptions options = {}, Listening listening = {},
+                 UnderscoreNamesLoader load_underscore_names = {});
+  // The twin search below points back to the generator.
+  AliasGenerator(const AliasGenerator&) = delete;
+  AliasGenerator& operator=(const AliasGenerator&) = delete;
 
   // Reads every line and hands the result to the output, in order. `recording_done` is
   // called after each unconfigured line.
@@ -97,7 +106,8 @@ class AliasGenerator {
   struct Syllable {
     const SyllableTable::Entry* entry;
     std::int32_t offset;
-    bool alias;  // false for a beat without an alias (NameBeat)
+    bool alias;    // false for a beat without an alias (NameBeat)
+    bool glottal;  // sung after a glottal stop (NameBeat)
   };
 
   // Replaces an unconfigured line by one alias line per syllable recognised in its name.
@@ -105,10 +115,10 @@ class AliasGenerator {
   // Moves the offsets of `syllables_` (and the ending's) to where the locator heard them, and
   // tells the observer; `prefix` is the line up to its first "=".
   void Listen(std::u16string_view prefix, std::int32_t ending_offset);
-  // Writes the line of one alias, context and syllable, unless it is a repeat to drop.
-  // Gives whether it was written.
+  // Writes the line of one alias, context and syllable (after `mark`, the glottal stop or
+  // nothing), unless it is a repeat to drop. Gives whether it was written.
   bool AddAliasLine(std::u16string_view prefix, std::u16string_view context,
-                    std::u16string_view syllable, std::int32_t offset);
+                    std::u16string_view mark, std::u16string_view syllable, std::int32_t offset);
   // The alias line of the syllable `syllables_[index]` and, with sound_alike, the line of
   // its sound-alike kana; calls `written` after each line written.
   template <typename Written>
@@ -126,6 +136,9 @@ class AliasGenerator {
   bool table_loaded_ = false;
   SyllableTable table_;
   RomajiSyllables romaji_;
+  UnderscoreNamesLoader load_underscore_names_;
+  std::optional<std::unordered_set<std::u16string>> underscore_names_;
+  UnderscoreTwin has_underscore_twin_;
   LineSink& output_;
   AliasOptions options_;
   Listening listening_;

@@ -53,15 +53,15 @@ Aliases AliasesOfLines(std::string_view utf8) {
 }
 
 // A VCV alias the maker placed on a syllable the name spells: a context, a space and the
-// syllable. Left out: breaths (息), endings (R) and vocal fry (', "- あ'"), and the glottal
-// stops (・) the maker recorded in the names joined by "-": none of them is a syllable of
-// the name.
+// syllable, after a glottal stop (・) in the takes joined by "-" ("・ あ", "a ・あ"). Left
+// out: breaths (息), endings (R), vocal fry (', "- あ'") and the stops that close those
+// takes ("a ・"): none of them is a syllable of the name.
 bool IsSyllableAlias(std::u16string_view alias) {
   const std::size_t space = alias.find(u' ');
   if (space == std::u16string_view::npos || space == 0 || space + 1 == alias.size()) return false;
   const std::u16string_view syllable = alias.substr(space + 1);
-  return syllable != u"息" && syllable != u"R" && alias.find(u'\'') == std::u16string_view::npos &&
-         alias.find(u'・') == std::u16string_view::npos;
+  return syllable != u"息" && syllable != u"R" && syllable != u"・" &&
+         alias.find(u'\'') == std::u16string_view::npos;
 }
 
 class RomajiBank : public testing::Test {
@@ -109,6 +109,11 @@ TEST_F(RomajiBank, GivesEveryVcvAliasTheMakerWroteUnderTheMakersName) {
   }
   EXPECT_EQ(missing, std::vector<std::string>{});
   EXPECT_GT(found, 1000u);
+  // A take joined by "-" sits above its twin joined by "_" in the file; each of its
+  // syllables was sung after a glottal stop, and none takes the twin's aliases.
+  EXPECT_EQ(generated.at(u"o-u-n-a-n-n-u.wav"),
+            (std::set<std::u16string>{u"・ お", u"・ を", u"o ・う", u"u ・ん", u"n ・あ",
+                                      u"a ・ん", u"n ・ん", u"n ・う"}));
   // Every recording whose name spells a syllable is set up.
   EXPECT_EQ(generated.size(), 206u);
 }

@@ -18,6 +18,7 @@
 #include "platform/byte_source.h"
 #include "platform/platform.h"
 #include "run/alias_run.h"
+#include "run/underscore_names.h"
 #include "text/line_reader.h"
 #include "text/text_encoding.h"
 
@@ -79,14 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CodePage& code_page = CodePageFor(encoding.charset);
   renzoku::LineReader configuration(configuration_source, code_page);
   renzoku::OutputList output;
-  renzoku::AliasGenerator generator(parameters, load_table, output);
+  // The names joined by "_", read again from the same bytes as a run reads its file again.
+  int name_reads = 0;
+  const auto load_underscore_names = [&] {
+    ++name_reads;
+    renzoku::MemorySource again(configuration_bytes);
+    renzoku::JudgeEncoding(again);
+    renzoku::LineReader lines(again, code_page);
+    return renzoku::UnderscoreJoinedNames(lines);
+  };
+  renzoku::AliasGenerator generator(parameters, load_table, output, {}, {}, load_underscore_names);
   try {
     generator.ProcessConfiguration(configuration);
   } catch (const renzoku::Failure& failure) {
     if (!failure.message().ends_with(u"'' is not a valid integer value")) std::abort();
     return 0;
   }
-  if (table_reads > 1) std::abort();
+  if (table_reads > 1 || name_reads > 1) std::abort();
 
   std::string bytes(encoding.byte_order_mark ? renzoku::kUtf8ByteOrderMark : "");
   std::u16string chunk;

@@ -8,6 +8,7 @@
 
 #include "failure.h"
 #include "run/alias_run.h"
+#include "run/underscore_names.h"
 
 namespace renzoku {
 namespace {
@@ -25,11 +26,14 @@ const AliasParameters kBeats{.start_offset = u"0",
 const std::vector<std::u16string> kTable{u"でぃぇ=dye", u"きゃ=kya", u"あ=a",  u"か=ka",
                                          u"さ=sa",      u"ん=n",     u"ガ=nga"};
 
-// The aliases and beats of the lines, configured ones included.
+// The aliases and beats of the lines, configured ones included. The names joined by "_" are
+// read from the same lines again, as a run reads its file again.
 std::vector<std::u16string> Aliases(const std::u16string& configuration,
                                     const AliasOptions& options,
                                     const std::vector<std::u16string>& table = kTable) {
   OutputList output;
+  platform::CodePage code_page(Charset::Utf8);
+  const std::string bytes = platform::ToUtf8(configuration);
   AliasGenerator generator(
       kBeats,
       [&] {
@@ -37,9 +41,12 @@ std::vector<std::u16string> Aliases(const std::u16string& configuration,
         for (const auto& line : table) syllables.Add(line);
         return syllables;
       },
-      output, options);
-  platform::CodePage code_page(Charset::Utf8);
-  const std::string bytes = platform::ToUtf8(configuration);
+      output, options, {},
+      [&] {
+        MemorySource again(bytes);
+        LineReader lines(again, code_page);
+        return UnderscoreJoinedNames(lines);
+      });
   MemorySource source(bytes);
   LineReader lines(source, code_page);
   generator.ProcessConfiguration(lines);
@@ -208,6 +215,60 @@ const RomajiCase kRomajiCases[] = {
 
 TEST(AliasStyle, NamesTheAliasesOfRomajiNamesAndSoundAlikeKana) {
   for (const auto& [name, configuration, options, aliases] : kRomajiCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Aliases(configuration, options, kRomajiTable), aliases);
+  }
+}
+
+// A take recorded with a glottal stop before each vowel, joined by "-" beside its smooth
+// twin joined by "_" (before or after it, set up or not): "・" stands as the context of a
+// first syllable and before a later one that starts with its vowel (ん too); a consonant
+// is sung without a stop.
+const RomajiCase kGlottalCases[] = {
+    {"VowelKana",
+     u"a-ka-o-n-a.wav=,,,,,\na_ka_o_n_a.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana},
+     {u"・ あ,0", u"a か,1", u"a ・お,2", u"o ・ん,3", u"n ・あ,4", u"- あ,0", u"a か,1", u"a お,2",
+      u"o ん,3", u"n あ,4"}},
+    {"VowelRomaji",
+     u"a-ka-o-n.wav=,,,,,\na_ka_o_n.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji},
+     {u"・ a,0", u"a ka,1", u"a ・o,2", u"o ・n,3", u"- a,0", u"a ka,1", u"a o,2", u"o n,3"}},
+    // The context is the kana before, the stop is before the romaji.
+    {"KanaRomaji",
+     u"a-ka-o.wav=,,,,,\n_a_ka_o.wav=,,,,,\n",
+     {},
+     {u"・ a,0", u"あ ka,1", u"か ・o,2", u"- a,0", u"あ ka,1", u"か o,2"}},
+    {"TheTwinMayBeSetUpAlready",
+     u"a-i.wav=,,,,,\na_i.wav=- a,1,2,3,4,5\n",
+     {.style = AliasStyle::VowelRomaji},
+     {u"・ a,0", u"a ・i,1", u"- a,1,2,3,4,5"}},
+    {"WithoutATwinAsEver",
+     u"a-ka-o.wav=,,,,,\na_o.wav=,,,,,\n",
+     {.style = AliasStyle::VowelRomaji},
+     {u"- a,0", u"a ka,1", u"a o,2", u"- a,0", u"a o,1"}},
+    // The suffix, numbered repeats and the ending as on any line; the ending needs no stop.
+    {"SuffixRepeatsAndEnding",
+     u"a-a-a.wav=,,,,,\na_a_a.wav=,,,,,\na-a-a.wav=,,,,,\n",
+     {.style = AliasStyle::VowelKana,
+      .suffix = u"A3",
+      .duplicates = Duplicates::Number,
+      .ending = u"R"},
+     {u"・ あA3,0", u"a ・あA3,1", u"a ・あ2A3,2", u"a RA3,3", u"- あA3,0", u"a あA3,1",
+      u"a あ2A3,2", u"a R2A3,3", u"・ あ2A3,0", u"a ・あ3A3,1", u"a ・あ4A3,2", u"a R3A3,3"}},
+    // The sound-alike kana carries the stop as its syllable does.
+    {"SoundAlike",
+     u"o-o.wav=,,,,,\no_o.wav=x,1\n",
+     {.style = AliasStyle::VowelKana, .sound_alike = true},
+     {u"・ お,0", u"・ を,0", u"o ・お,1", u"o ・を,1", u"x,1"}},
+    {"SoundAlikeInKanaRomaji",
+     u"o-o.wav=,,,,,\no_o.wav=x,1\n",
+     {.sound_alike = true},
+     {u"・ o,0", u"・ wo,0", u"お ・o,1", u"お ・wo,1", u"x,1"}},
+};
+
+TEST(AliasStyle, NamesTheSyllablesOfAGlottalTake) {
+  for (const auto& [name, configuration, options, aliases] : kGlottalCases) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Aliases(configuration, options, kRomajiTable), aliases);
   }

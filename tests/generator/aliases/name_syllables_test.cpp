@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ SyllableTable Table(const std::vector<std::u16string>& lines = kTable) {
 }
 
 struct Reading {
-  // Each beat as "kana=romaji", a beat without an alias in brackets.
+  // Each beat as "kana=romaji", a beat without an alias in brackets, a glottal one after
+  // "・".
   std::vector<std::u16string> beats;
   std::vector<std::u16string> unknown;
 
@@ -42,16 +44,22 @@ void PrintTo(const Reading& reading, std::ostream* out) {
   for (const auto& token : reading.unknown) *out << " " << platform::ToUtf8(token);
 }
 
-Reading Read(std::u16string_view name, const std::vector<std::u16string>& choices = {}) {
+// `twins`: the names the file joins by "_" (as JoinedTokens gives them); `asked` counts the
+// questions about them.
+Reading Read(std::u16string_view name, const std::vector<std::u16string>& choices = {},
+             const std::set<std::u16string>& twins = {}, int* asked = nullptr) {
   const SyllableTable table = Table();
   const RomajiSyllables romaji(table, choices);
   const std::u16string line = std::u16string(name) + u".wav=,,,,,";
   NameSyllables syllables;
-  syllables.Read(line, name.size(), table, romaji);
+  syllables.Read(line, name.size(), table, romaji, [&](std::u16string_view tokens) {
+    if (asked != nullptr) ++*asked;
+    return twins.contains(std::u16string(tokens));
+  });
   Reading reading;
   for (const NameBeat& beat : syllables.beats()) {
     const std::u16string text = beat.syllable->key + u"=" + beat.syllable->value;
-    reading.beats.push_back(beat.alias ? text : u"[" + text + u"]");
+    reading.beats.push_back(beat.alias ? (beat.glottal ? u"・" + text : text) : u"[" + text + u"]");
   }
   reading.unknown = syllables.unknown_tokens();
   return reading;
@@ -116,6 +124,79 @@ TEST_P(NameSyllablesTest, SpellsTheBeatsOfTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Names, NameSyllablesTest, testing::ValuesIn(kNames),
                          [](const auto& info) { return info.param.name; });
+
+// A take joined by "-" beside its twin joined by "_": every syllable that starts with its
+// vowel, ん included, is sung after a glottal stop; a consonant's is not, nor a beat without
+// an alias.
+struct GlottalCase {
+  const char* name;
+  std::u16string file_name;
+  std::set<std::u16string> twins;
+  Reading expected;
+};
+
+const GlottalCase kGlottalCases[] = {
+    {"VowelsAndNAfterAStop",
+     u"a-ka-i-n-a",
+     {u"a_ka_i_n_a"},
+     {{u"・あ=a", u"か=ka", u"・い=i", u"・ん=n", u"・あ=a"}, {}}},
+    {"WithoutATwinHyphensAreSeparators", u"a-ka-i", {u"a_ka"}, {{u"あ=a", u"か=ka", u"い=i"}, {}}},
+    {"TheFolderAndALeadingUnderscoreAreNoToken",
+     u"sub\\_a-i",
+     {u"a_i"},
+     {{u"・あ=a", u"・い=i"}, {}}},
+    {"ABeatWithoutAnAliasHasNoStop",
+     u"a-h-a",
+     {u"a_h_a"},
+     {{u"・あ=a", u"[h=h]", u"・あ=a"}, {u"h"}}},
+    // The table gives no え here: e keeps its romaji, and its stop.
+    {"AnUnknownSyllableByItsSpelling", u"la-e", {u"la_e"}, {{u"la=la", u"・e=e"}, {u"la", u"e"}}},
+    {"MixedSeparatorsAreNoTake", u"a-i_a", {u"a_i_a"}, {{u"あ=a", u"い=i", u"あ=a"}, {}}},
+    {"AnUnderscoreNameIsTheSmoothTake", u"a_i", {u"a_i"}, {{u"あ=a", u"い=i"}, {}}},
+};
+
+TEST(GlottalTakes, MarkTheSyllablesSungAfterAStop) {
+  for (const auto& [name, file_name, twins, expected] : kGlottalCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Read(file_name, {}, twins), expected);
+  }
+}
+
+// The twin is looked for only for a romaji name joined by "-", so that a bank of other
+// names never pays for the search.
+TEST(GlottalTakes, OnlyARomajiNameJoinedByHyphensAsksForItsTwin) {
+  for (const std::u16string_view name :
+       {u"_あかさ", u"_あ-か", u"a_ka_i", u"_a", u"br-1", u"-", u"a-i_u"}) {
+    SCOPED_TRACE(platform::ToUtf8(name));
+    int asked = 0;
+    Read(name, {}, {u"a_i"}, &asked);
+    EXPECT_EQ(asked, 0);
+  }
+  int asked = 0;
+  Read(u"a-ka", {}, {}, &asked);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(JoinedTokens, PairATakeJoinedByHyphensWithItsTwin) {
+  const struct {
+    std::u16string_view name;
+    char16_t joint;
+    std::u16string_view tokens;
+  } cases[] = {
+      {u"a-a-i", u'-', u"a_a_i"},  {u"_a_a_i", u'_', u"a_a_i"},
+      {u"a_a_i", u'_', u"a_a_i"},  {u"x\\a-i", u'-', u"a_i"},
+      {u"x/__a_i", u'_', u"a_i"},  {u"a--i-", u'-', u"a_i"},
+      {u"_a-i", u'-', u"a_i"},     {u"a-i_u", u'-', u""},
+      {u"a-i_u", u'_', u""},       {u"a_i", u'-', u""},
+      {u"a-i", u'_', u""},         {u"_a", u'_', u""},
+      {u"a-", u'-', u""},          {u"", u'-', u""},
+      {u"_あ_か", u'_', u"あ_か"},
+  };
+  for (const auto& [name, joint, tokens] : cases) {
+    SCOPED_TRACE(platform::ToUtf8(name));
+    EXPECT_EQ(JoinedTokens(name, joint), tokens);
+  }
+}
 
 // A maker's choices win over the usual spelling, the first line of a romaji first; a
 // choice may name a kana the table does not have, and makes its romaji known.

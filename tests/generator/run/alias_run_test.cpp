@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "failure.h"
+#include "run/underscore_names.h"
 #include "worked_example.h"
 
 namespace renzoku {
@@ -21,6 +22,7 @@ AliasParameters Offsets(std::u16string start_offset, std::u16string offset_incre
 struct Generation {
   OutputList output;
   int table_loads = 0;
+  int underscore_name_loads = 0;
   std::u16string failure;
 };
 
@@ -41,7 +43,13 @@ Generation Generate(const std::u16string& configuration, const std::vector<std::
         for (const auto& line : table) syllables.Add(line);
         return syllables;
       },
-      result.output);
+      result.output, {}, {},
+      [&] {
+        ++result.underscore_name_loads;
+        MemorySource again(bytes);
+        LineReader lines_again(again, code_page);
+        return UnderscoreJoinedNames(lines_again);
+      });
   try {
     generator.ProcessConfiguration(lines);
   } catch (const Failure& failure) {
@@ -196,6 +204,20 @@ TEST(AliasGenerator, TableIsReadOnceAndOnlyForANonEmptyName) {
   EXPECT_EQ(Generate(u"a\r\nb.wav=x\r\n", kTable).table_loads, 0);
   EXPECT_EQ(Generate(u".wav=,,,,,\r\n", kTable).table_loads, 0);
   EXPECT_EQ(Generate(u"あか.wav=,,,,,\r\nかあ.wav=,,,,,\r\n", kTable).table_loads, 1);
+}
+
+// The file is read again for the names joined by "_" once, when the first romaji name joined
+// by "-" asks for its twin: never for a bank without one, kana or romaji.
+TEST(AliasGenerator, TheFileIsReadAgainOnlyOnceForNamesJoinedByHyphens) {
+  EXPECT_EQ(Generate(u"_あか.wav=,,,,,\r\nあ-か.wav=,,,,,\r\n", kTable).underscore_name_loads, 0);
+  EXPECT_EQ(Generate(u"a_ka.wav=,,,,,\r\n_a.wav=,,,,,\r\n", kTable).underscore_name_loads, 0);
+  EXPECT_EQ(Generate(u"x-y.wav=,,,,,\r\na-ka.wav=1,2,3,4,5\r\n", kTable).underscore_name_loads, 0);
+  const auto result = Generate(u"a-ka.wav=,,,,,\r\nka-a.wav=,,,,,\r\nka_a.wav=,,,,,\r\n", kTable);
+  EXPECT_EQ(result.underscore_name_loads, 1);
+  EXPECT_EQ(result.output,
+            (OutputList{u"a-ka.wav=- a,100,80,-300,120,40", u"a-ka.wav=あ ka,350,80,-300,120,40",
+                        u"ka-a.wav=- ka,100,80,-300,120,40", u"ka-a.wav=か ・a,350,80,-300,120,40",
+                        u"ka_a.wav=- ka,100,80,-300,120,40", u"ka_a.wav=か a,350,80,-300,120,40"}));
 }
 
 }  // namespace

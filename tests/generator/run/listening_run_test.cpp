@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "listening/recording_listener.h"
 #include "run/alias_run.h"
+#include "run/underscore_names.h"
 
 namespace renzoku {
 namespace {
@@ -66,6 +67,8 @@ Listened Listen(const std::u16string& configuration, FakeLocator& locator, bool 
                 const AliasParameters& parameters = kParameters, AliasOptions options = {},
                 RecordingObserver* observer = nullptr) {
   Listened result;
+  platform::CodePage code_page(Charset::Utf8);
+  const std::string bytes = platform::ToUtf8(configuration);
   AliasGenerator generator(
       parameters,
       [] {
@@ -74,9 +77,12 @@ Listened Listen(const std::u16string& configuration, FakeLocator& locator, bool 
         return syllables;
       },
       result.output, std::move(options),
-      Listening{.locator = &locator, .move_aliases = move_aliases, .observer = observer});
-  platform::CodePage code_page(Charset::Utf8);
-  const std::string bytes = platform::ToUtf8(configuration);
+      Listening{.locator = &locator, .move_aliases = move_aliases, .observer = observer},
+      [&] {
+        MemorySource again(bytes);
+        LineReader lines(again, code_page);
+        return UnderscoreJoinedNames(lines);
+      });
   MemorySource source(bytes);
   LineReader lines(source, code_page);
   try {
@@ -126,6 +132,29 @@ TEST(ListeningRun, TheLocatorIsToldTheKindsTheGridAndTheBeat) {
     EXPECT_DOUBLE_EQ(asked[i].grid_ms, 1250.0 + 500.0 * static_cast<double>(i));
   }
   EXPECT_EQ(locator.beats, std::vector<double>{500.0});
+}
+
+// A vowel after a glottal stop rises out of a closed glottis as the first one rises out of
+// silence: it is listened for so, whatever its consonant kind; a consonant keeps its own.
+TEST(ListeningRun, ASyllableAfterAGlottalStopIsListenedForAsAfterSilence) {
+  FakeLocator locator;
+  locator.heard[u"a-ka-a-n.wav"] = {Clear(1260), Clear(1740), Clear(2240), Clear(2750)};
+  locator.heard[u"a_ka_a_n.wav"] = {Clear(1260), Clear(1740), Clear(2240), Clear(2750)};
+  const auto result = Listen(u"a-ka-a-n.wav=,,,,,\r\na_ka_a_n.wav=,,,,,\r\n", locator, true,
+                             kParameters, {.style = AliasStyle::VowelKana});
+  EXPECT_EQ(result.failure, u"");
+  ASSERT_EQ(locator.asked.size(), 2u);
+  ASSERT_EQ(locator.asked[0].size(), 4u);
+  EXPECT_EQ(locator.asked[0][0].kind, SyllableKind::AfterSilence);
+  EXPECT_EQ(locator.asked[0][1].kind, SyllableKind::Plosive);
+  EXPECT_EQ(locator.asked[0][2].kind, SyllableKind::AfterSilence);
+  EXPECT_EQ(locator.asked[0][3].kind, SyllableKind::AfterSilence);
+  EXPECT_EQ(locator.asked[0][2].consonant, SyllableKind::NoConsonant);
+  EXPECT_EQ(locator.asked[0][3].consonant, SyllableKind::SyllabicN);
+  // The smooth take, as ever.
+  EXPECT_EQ(locator.asked[1][2].kind, SyllableKind::SameVowel);
+  EXPECT_EQ(locator.asked[1][3].kind, SyllableKind::SyllabicN);
+  EXPECT_EQ(result.output[2], u"a-ka-a-n.wav=a ・あ,1990,375,-583,250,83");
 }
 
 // A romaji name's consonant alone is listened for on its own beat, so that the syllables
