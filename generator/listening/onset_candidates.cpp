@@ -77,8 +77,15 @@ double Strength(const Evidence& e, SyllableKind kind) {
   switch (kind) {
     case SyllableKind::AfterSilence:
       return 0.4 * Part(e.dip, 40.0) + 0.3 * Part(e.louder, 20.0) + 0.3 * Part(e.more_voiced, 0.3);
-    case SyllableKind::Plosive:
-      return rising * (0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change);
+    case SyllableKind::Plosive: {
+      // A stop released with a long breath fills the high band as frication does, so the
+      // formant band alone may show its vowel coming; and the vowel is voiced, so a burst
+      // followed by breath is not yet it.
+      const double rising_mid = Part(e.brighter_mid + 2.0, 6.0);
+      const double voiced_after = Part(e.voiced_before + e.more_voiced - 0.2, 0.3);
+      return std::max(rising, rising_mid) * voiced_after *
+             (0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change);
+    }
     case SyllableKind::Fricative:
     case SyllableKind::Affricate: {
       // Frication fills the high band, where a vowel's upper formants are: only the
