@@ -65,6 +65,10 @@ void NameSyllables::Read(std::u16string_view line, std::size_t end, const Syllab
     // A key may run on into what follows the name: only the start of a match must lie in it.
     const SyllableTable::Entry* entry = table.Match(line, position);
     if (entry == nullptr) {
+      // A rest counts only after a syllable: before one, an R is some other word's.
+      if (IsRestLetter(line[position]) && !beats_.empty()) {
+        beats_.push_back({&rest_, false, false, true});
+      }
       ++position;
       continue;
     }
@@ -76,6 +80,9 @@ void NameSyllables::Read(std::u16string_view line, std::size_t end, const Syllab
     name.remove_prefix(name.find_last_of(u"\\/") + 1);
     ReadRomaji(name, romaji, has_underscore_twin);
   }
+  // A rest after the last syllable is where the recording ends anyway: it is no beat, or
+  // the singing's span would be counted a beat too long.
+  while (!beats_.empty() && beats_.back().rest) beats_.pop_back();
 }
 
 void NameSyllables::ReadRomaji(std::u16string_view name, const RomajiSyllables& romaji,
@@ -88,6 +95,10 @@ void NameSyllables::ReadRomaji(std::u16string_view name, const RomajiSyllables& 
     const std::u16string_view token = name.substr(0, length);
     name.remove_prefix(length == name.size() ? length : length + 1);
     if (token.empty()) continue;
+    if (token.size() == 1 && IsRestLetter(token[0]) && !beats_.empty()) {
+      beats_.push_back({&rest_, false, false, true});
+      continue;
+    }
     // Marked for now; unmarked below unless the name is a glottal take.
     if (const SyllableTable::Entry* known = romaji.Find(token)) {
       beats_.push_back({known, true, StartsWithItsVowel(token)});

@@ -21,7 +21,15 @@ struct NameBeat {
   // True for a syllable sung after a glottal stop: one that starts with its vowel (or is
   // ん) in a take the maker recorded with a stop before each vowel (see NameSyllables).
   bool glottal = false;
+  // True for a rest ("R" in a name, "_あRいR"): a beat of silence after a syllable, so the
+  // syllable before ends there and the one after starts as after silence.
+  bool rest = false;
 };
+
+// The letters that write a rest in a recording's name.
+inline bool IsRestLetter(char16_t unit) {
+  return unit == u'R' || unit == u'\uFF32';  // R, or a full-width one
+}
 
 // Whether the file holds a name that joins these tokens by "_" (JoinedTokens of the name
 // with "_"): the take sung smoothly beside a take joined by "-".
@@ -66,6 +74,8 @@ class NameSyllables {
   std::vector<std::u16string> unknown_;
   // The syllables of unknown tokens, which the beats point to (a deque keeps them in place).
   std::deque<SyllableTable::Entry> unknown_syllables_;
+  // What a rest's beat points to: no kana, no romaji.
+  const SyllableTable::Entry rest_{u"R", u""};
 };
 
 // What a token of a romaji name is when no table line gives it.

@@ -14,6 +14,9 @@ constexpr float kSungBelowLoud = 30.0f;
 constexpr double kHeldMs = 80.0;
 // Gaps this short inside a vowel (a frame of doubtful periodicity) do not end it.
 constexpr double kBridgedMs = 20.0;
+// How long after its onset a vowel may take to steady into singing: a vowel out of
+// silence starts breathy (the rests of a line like "_あRいRうR").
+constexpr double kSteadiedMs = 100.0;
 // A vowel has faded where its level falls this far below its own median: where the maker
 // of the development bank put 6 of its 8 endings within 30 ms (6 dB: 5, 12 dB: 2, all
 // about 30 ms late). Few endings, so a round value between.
@@ -98,9 +101,12 @@ std::optional<double> VowelFadeAfter(const SoundFeatures& features, double onset
   const std::size_t n = features.size();
   if (n == 0) return std::nullopt;
   const Singing singing(features);
-  // The vowel is sung a little after its onset, whatever the consonant's voicing before.
-  const std::size_t from = singing.Frames(onset_ms + kBridgedMs);
-  if (from >= n || !singing.Sings(from)) return std::nullopt;
+  // The vowel is sung a little after its onset, whatever the consonant's voicing before;
+  // out of silence a voice may take a little longer to steady.
+  std::size_t from = singing.Frames(onset_ms + kBridgedMs);
+  const std::size_t latest = std::min(n, singing.Frames(onset_ms + kSteadiedMs));
+  while (from < latest && !singing.Sings(from)) ++from;
+  if (from >= latest) return std::nullopt;
   return singing.Fade(from, singing.EndOfStretch(from));
 }
 

@@ -170,7 +170,8 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     }
     const double confidence = PlaceConfidence(expected[i].kind, evidence);
     const bool clear = place.heard && place.strength >= kClear;
-    heard.push_back({note, consonant, clear, confidence < kDoubtfulBelow, confidence, evidence});
+    heard.push_back({note, consonant, clear, confidence < kDoubtfulBelow, confidence, evidence,
+                     VowelFadeAfter(features, note)});
   }
   // The ending goes where the last syllable's vowel fades: the end of the singing, unless
   // a voice after it (a hum, a word) made that lie.

@@ -33,6 +33,8 @@ struct HeardSyllable {
   // How sure the finder is of the place, 0 to 1; doubtful below kDoubtfulBelow.
   double confidence = 0.0;
   PlaceEvidence evidence = {};
+  // Where its vowel fades, when the voice stops after it (before a rest, at the end).
+  std::optional<double> vowel_end_ms = {};
 };
 
 // What was heard in one recording: each expected syllable, and the span of its singing.

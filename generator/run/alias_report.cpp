@@ -135,7 +135,9 @@ void AliasReport::Observe(const RecordingReport& report) {
   for (const RecordingReport::Alias& alias : report.aliases) {
     // An ending is heard when the last vowel's fade was; a syllable when it had a clear
     // onset. What was not heard is doubtful: it stands on the tempo alone.
-    const bool clear = alias.ending ? report.last_vowel_end_ms.has_value()
+    // An ending before a rest is heard when its own vowel's fade was.
+    const bool clear = alias.ending ? (alias.heard ? alias.heard->vowel_end_ms.has_value()
+                                                   : report.last_vowel_end_ms.has_value())
                                     : alias.heard.has_value() && alias.heard->clear;
     const bool doubtful = alias.ending ? !clear : !alias.heard.has_value() || alias.heard->doubtful;
     line_ += AliasReportLine({

@@ -101,7 +101,7 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   };
   for (const NameBeat& beat : name_.beats()) {
     if (!beat.alias) {
-      syllables_.push_back({beat.syllable, offset, false, false});
+      syllables_.push_back({beat.syllable, offset, false, false, beat.rest});
       if (step) {
         advance(*step);
       } else {
@@ -118,10 +118,13 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
       }
       waiting = 0;
     }
-    syllables_.push_back({beat.syllable, offset, true, beat.glottal});
+    syllables_.push_back({beat.syllable, offset, true, beat.glottal, false});
     // Without listening each alias is written as soon as it is found, before the increment
     // is read; listening needs every syllable of the name first.
-    if (!listening) AddSyllableLines(prefix, syllables_.size() - 1, offset, [] {});
+    if (!listening) {
+      AddRestEnding(prefix);
+      AddSyllableLines(prefix, syllables_.size() - 1, offset, [] {});
+    }
     // The increment is read after each alias line, so a bad one fails right after the
     // first.
     step = static_cast<std::uint32_t>(ParseInteger(parameters_.offset_increment));
@@ -141,6 +144,24 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
 const SyllableTable::Entry* AliasGenerator::Before(std::size_t index) const {
   if (index == 0 || !syllables_[index - 1].alias) return nullptr;
   return syllables_[index - 1].entry;
+}
+
+bool AliasGenerator::EndsBeforeARest(std::size_t index) const {
+  if (index + 1 >= syllables_.size() || !syllables_[index + 1].rest) return false;
+  return std::any_of(syllables_.begin() + static_cast<std::ptrdiff_t>(index) + 2, syllables_.end(),
+                     [](const Syllable& later) { return later.alias; });
+}
+
+void AliasGenerator::AddRestEnding(std::u16string_view prefix) {
+  if (options_.ending.empty()) return;
+  for (std::size_t i = syllables_.size() - 1; i-- > 0;) {
+    if (!syllables_[i].alias) continue;
+    if (EndsBeforeARest(i)) {
+      AddAliasLine(prefix, AliasContext(options_.style, syllables_[i].entry), {}, options_.ending,
+                   syllables_[i + 1].offset);
+    }
+    return;
+  }
 }
 
 const SyllableTable::Entry* AliasGenerator::LastSyllable() const {
@@ -220,6 +241,10 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     if (report_.audio == RecordingReport::Audio::Unreadable) ++summary_.recordings_unreadable;
   }
   const bool move = listening_.move_aliases && heard.size() == syllables_.size();
+  std::size_t last_syllable = syllables_.size();
+  for (std::size_t i = 0; i < syllables_.size(); ++i) {
+    if (syllables_[i].alias) last_syllable = i;
+  }
   const auto note_alias = [&](std::size_t index, std::int32_t offset, bool ending) {
     const std::size_t alias_start = prefix.size();
     const std::size_t alias_end = alias_line_.find(u',', alias_start);
@@ -231,7 +256,8 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
         .heard = {},
         .ending = ending,
     };
-    if (!ending && !heard.empty()) alias.heard = heard[index];
+    // An ending before a rest keeps what was heard of its syllable: whether its fade was.
+    if (!heard.empty() && (!ending || index != last_syllable)) alias.heard = heard[index];
     report_.aliases.push_back(std::move(alias));
   };
   std::size_t last = syllables_.size();
@@ -251,6 +277,18 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
       if (heard.empty() || heard[i].doubtful) ++summary_.doubtful;
       note_alias(i, offset, false);
     });
+    if (EndsBeforeARest(i) && !options_.ending.empty()) {
+      // Where this vowel fades before the rest, as heard; else where the rest's beat starts.
+      const double beat_ms = static_cast<double>(ParseInteger(parameters_.offset_increment));
+      const std::int32_t ending_offset =
+          move ? WrappedOffset(heard[i].vowel_end_ms.value_or(heard[i].note_start_ms + beat_ms),
+                               whole_preutterance)
+               : syllables_[i + 1].offset;
+      if (AddAliasLine(prefix, AliasContext(options_.style, syllables_[i].entry), {},
+                       options_.ending, ending_offset)) {
+        note_alias(i, ending_offset, true);
+      }
+    }
   }
   if (last < syllables_.size() && !options_.ending.empty()) {
     // Where the last vowel fades, as heard; else one beat after the last syllable as heard,

@@ -108,7 +108,15 @@ class AliasGenerator {
     std::int32_t offset;
     bool alias;    // false for a beat without an alias (NameBeat)
     bool glottal;  // sung after a glottal stop (NameBeat)
+    bool rest;     // a rest's beat (NameBeat)
   };
+
+  // Whether syllable `index` is followed by a rest and then by another syllable: it ends
+  // there, and gets an ending of its own (the last syllable's comes after all).
+  bool EndsBeforeARest(std::size_t index) const;
+  // Without listening, as each syllable comes: the ending of the syllable before it, when
+  // a rest stands between them.
+  void AddRestEnding(std::u16string_view prefix);
 
   // Replaces an unconfigured line by one alias line per syllable recognised in its name.
   void ExpandUnconfiguredLine(const std::u16string& line);

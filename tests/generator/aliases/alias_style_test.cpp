@@ -274,6 +274,34 @@ TEST(AliasStyle, NamesTheSyllablesOfAGlottalTake) {
   }
 }
 
+// A rest ("R") in a name is a beat of silence: the syllable before ends there, with an
+// ending of its own when endings are asked for, and the one after starts a phrase again.
+TEST(AliasStyle, ARestEndsTheSyllableBeforeIt) {
+  const struct {
+    const char* name;
+    std::u16string configuration;
+    AliasOptions options;
+    std::vector<std::u16string> aliases;
+  } cases[] = {
+      {"WithEndings",
+       u"_あRかRさR.wav=,,,,,\n",
+       {.style = AliasStyle::VowelKana, .ending = u"R"},
+       {u"- あ,0", u"a R,1", u"- か,2", u"a R,3", u"- さ,4", u"a R,5"}},
+      {"WithoutEndings",
+       u"_あRかRさR.wav=,,,,,\n",
+       {.style = AliasStyle::VowelKana},
+       {u"- あ,0", u"- か,2", u"- さ,4"}},
+      {"TwoRestsTwoBeatsOneEnding",
+       u"_あかRRさ.wav=,,,,,\n",
+       {.style = AliasStyle::VowelRomaji, .suffix = u"A3", .ending = u"-"},
+       {u"- aA3,0", u"a kaA3,1", u"a -A3,2", u"- saA3,4", u"a -A3,5"}},
+  };
+  for (const auto& [name, configuration, options, aliases] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Aliases(configuration, options), aliases);
+  }
+}
+
 TEST(AliasStyle, AValueThatEndsInNoVowelGivesTheStartOfAPhrase) {
   // A table of kana values, and a romaji that ends in a consonant (a glottal stop).
   const std::vector<std::u16string> table{u"あ=あ", u"っ=cl", u"か=ka"};

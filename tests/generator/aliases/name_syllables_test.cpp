@@ -102,6 +102,11 @@ const NameCase kNames[] = {
      {{u"か=ka", u"か=ka", u"き=ki", u"か=ka", u"く=ku", u"か=ka", u"け=ke", u"[k=k]"}, {u"k"}}},
     {"BreathAndHum", u"h_a_m_a", {{u"[h=h]", u"あ=a", u"[m=m]", u"あ=a"}, {u"h", u"m"}}},
     {"OtherTokensHaveNoBeat", u"ka_sa_A3", {{u"か=ka", u"さ=sa"}, {u"A3"}}},
+    // A rest ("R") keeps its beat between syllables; before the first and after the last
+    // it is none.
+    {"RestsBetweenKana", u"_あRかＲさR", {{u"あ=a", u"[R=]", u"か=ka", u"[R=]", u"さ=sa"}, {}}},
+    {"RestsInRomaji", u"R_a_R_R_ka_R", {{u"あ=a", u"[R=]", u"[R=]", u"か=ka"}, {u"R"}}},
+    {"AnRBeforeTheFirstSyllableIsNoRest", u"Rec\\_あか", {{u"あ=a", u"か=ka"}, {}}},
     {"OnlyUnknownSyllables", u"la_li", {{u"la=la", u"li=li"}, {u"la", u"li"}}},
     // Kana names stay as they were, the romaji after them left out.
     {"KanaThenRomajiGivesEachSyllableOnce",

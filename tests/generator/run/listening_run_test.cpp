@@ -194,6 +194,36 @@ TEST(ListeningRun, TheEndingGoesOneBeatAfterTheLastHeardSyllable) {
   EXPECT_EQ(result.summary.aliases, 2u) << "an ending is no syllable to hear";
 }
 
+// A rest is a beat listened for like the others; the syllable before it ends where its
+// vowel was heard to fade (a beat after its note start when no fade was heard), and the
+// one after it is listened for as after silence.
+TEST(ListeningRun, ASyllableBeforeARestEndsWhereItsVowelFades) {
+  FakeLocator locator;
+  HeardSyllable faded = Clear(1740);
+  faded.vowel_end_ms = 2130.0;
+  locator.heard[u"_あかRさRあ.wav"] = {Clear(1260), faded,         Unclear(2250),
+                                       Clear(2760), Unclear(3250), Clear(3740)};
+  Reports reports;
+  const auto result = Listen(u"_あかRさRあ.wav=,,,,,\r\n", locator, true, kParameters,
+                             {.style = AliasStyle::VowelKana, .ending = u"R"}, &reports);
+  ASSERT_EQ(locator.asked.size(), 1u);
+  ASSERT_EQ(locator.asked[0].size(), 6u);
+  EXPECT_EQ(locator.asked[0][3].kind, SyllableKind::AfterSilence);
+  EXPECT_EQ(locator.asked[0][5].kind, SyllableKind::AfterSilence);
+  EXPECT_EQ(result.output, (OutputList{u"_あかRさRあ.wav=- あ,1010,375,-583,250,83",
+                                       u"_あかRさRあ.wav=a か,1490,375,-583,250,83",
+                                       u"_あかRさRあ.wav=a R,1880,375,-583,250,83",
+                                       u"_あかRさRあ.wav=- さ,2510,375,-583,250,83",
+                                       u"_あかRさRあ.wav=a R,3010,375,-583,250,83",
+                                       u"_あかRさRあ.wav=- あ,3490,375,-583,250,83",
+                                       u"_あかRさRあ.wav=a R,3990,375,-583,250,83"}));
+  EXPECT_EQ(result.summary.aliases, 4u) << "endings and rests are no syllables to count";
+  ASSERT_EQ(reports.reports.size(), 1u);
+  ASSERT_EQ(reports.reports[0].aliases.size(), 7u);
+  EXPECT_TRUE(reports.reports[0].aliases[2].ending);
+  EXPECT_TRUE(reports.reports[0].aliases[4].ending);
+}
+
 TEST(ListeningRun, WithoutMovingTheAliasesStayOnTheGrid) {
   FakeLocator locator;
   locator.heard[u"_あか.wav"] = {Clear(1300), Clear(1820)};
