@@ -53,7 +53,15 @@ SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_
 // after a vowel: the silence before it is its closure, and a voiced one's buzz (d, z, v)
 // would otherwise pass for its vowel (one syllable in 70 better on each half of the
 // development banks; the rest unchanged).
+//
+// A vowel after ん is found like a nasal's, but placed as a first syllable is, where the
+// formant band has climbed out of the closure to 10 dB below the vowel: the murmur's own
+// change comes first, the vowel the maker hears after it (vowels after vowels, odd half
+// 75% -> 80%, even 89% -> 89%; 3 and 6 dB did the same on the odd half).
 SyllableKind PlacedKind(const ExpectedSyllable& syllable, SyllableKind listened) {
+  if (syllable.kind == SyllableKind::NoConsonant && listened == SyllableKind::Nasal) {
+    return SyllableKind::AfterSilence;
+  }
   if (syllable.kind == SyllableKind::AfterSilence &&
       (syllable.consonant == SyllableKind::Plosive ||
        syllable.consonant == SyllableKind::Fricative ||
