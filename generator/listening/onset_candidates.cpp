@@ -171,9 +171,9 @@ namespace {
 // the voicing band and the formant band each at 3, 6 and 10 dB, and keeping, for each
 // kind, the one that agreed best with the maker's hand (the choice there was clear: the
 // others were 3 to 10 points worse); where no level did better than the spectral change
-// itself (nasals, liquids, glides, vowels), the candidate stays. A plosive's burst and
-// closure silence make the whole level the cleanest step; for frication, whose noise fills
-// the high band, the formant band shows the vowel alone.
+// itself (liquids, glides, vowels), the candidate stays; a nasal has its own rule below. A
+// plosive's burst and closure silence make the whole level the cleanest step; for
+// frication, whose noise fills the high band, the formant band shows the vowel alone.
 struct Placing {
   const std::vector<float> SoundFeatures::*track;  // null: keep the candidate
   // How far below the vowel's level, in dB; negative: how far above the murmur a falling
@@ -226,10 +226,47 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
   }
 }
 
+// A nasal's vowel starts where its formants rise out of the murmur, which the change of
+// spectrum marks late when a glide follows the release (ny, my: the glide's own move into
+// the vowel is the stronger change): it is heard where the formant band climbs 4 dB above
+// its lowest in the 100 ms before, never later than the change (the odd half with 3, 4, 5
+// and 6 dB: 95%, 100%, 99%, 99% of nasals within 30 ms, from 96.5%; the even half 97.6% ->
+// 98.8% with 4; let later too, a slow rise into i put it 30 to 50 ms off either way). Out
+// of silence there is no murmur to measure from, so a first nasal keeps its change.
+constexpr float kOutOfMurmurDb = 4.0f;
+constexpr double kMurmurMs = 100.0;
+
+double OutOfMurmur(const SoundFeatures& features, double ms) {
+  const std::vector<float>& track = features.mid;
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  float murmur = track[frame(ms)];
+  for (std::ptrdiff_t f = frame(ms - kMurmurMs); f <= frame(ms); ++f) {
+    if (features.voicing[f] < kVoiced) return ms;
+    murmur = std::min(murmur, track[f]);
+  }
+  const float threshold = murmur + kOutOfMurmurDb;
+  // Back from 40 ms after the change to the last frame still below the threshold, at most
+  // 80 ms before it, as a rise to the vowel's level is found.
+  std::ptrdiff_t f = frame(ms + 40.0);
+  const std::ptrdiff_t earliest = frame(ms - 80.0);
+  while (f > earliest && track[f] >= threshold) --f;
+  if (f == earliest || f + 1 >= n) return ms;
+  double crossing = features.TimeMs(static_cast<std::size_t>(f));
+  const float step = track[f + 1] - track[f];
+  if (step > 0.0f) {
+    crossing += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
+  }
+  return std::min(crossing, ms);
+}
+
 }  // namespace
 
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
+  if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);
   const Placing placing = PlacingOf(kind, frication);
   if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
   const std::vector<float>& track = features.*placing.track;

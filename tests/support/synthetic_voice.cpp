@@ -178,7 +178,10 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
           source.Voiced(before, previous_vowel == 'n') * (previous_vowel == 'n' ? 0.5 : 1.0);
       switch (syllable.start) {
         case SyllableKind::AfterSilence:
-          value = 0.0;
+          value = since >= -singing.buzz_before_ms
+                      ? (since >= -5.0 ? 0.6 * source.Noise()
+                                       : 0.15 * source.Voiced(FormantsOf('n'), true))
+                      : 0.0;
           break;
         case SyllableKind::NoConsonant:
         case SyllableKind::SameVowel:

@@ -34,6 +34,9 @@ struct Singing {
   // A voice after the last syllable (a hum, a word to the engineer): 600 ms of murmur,
   // from 300 ms after the last vowel stops.
   bool hum_after = false;
+  // The first syllable opens with a voiced stop (b, d) sung voiced this long before its
+  // release: a low buzz out of silence, then a 5 ms burst at the vowel's onset. 0: none.
+  double buzz_before_ms = 0.0;
   int sample_rate = 44100;
 };
 

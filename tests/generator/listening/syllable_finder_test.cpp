@@ -23,11 +23,13 @@ using test::SungSyllable;
 constexpr double kFirstGridMs = 1250.0;
 constexpr double kBeatMs = 500.0;
 
-std::vector<ExpectedSyllable> Expected(const std::vector<SungSyllable>& sung, double beat_ms) {
+std::vector<ExpectedSyllable> Expected(const std::vector<SungSyllable>& sung, double beat_ms,
+                                       SyllableKind first_consonant = SyllableKind::AfterSilence) {
   std::vector<ExpectedSyllable> expected;
   for (std::size_t k = 0; k < sung.size(); ++k) {
     expected.push_back({k == 0 ? SyllableKind::AfterSilence : sung[k].start,
-                        kFirstGridMs + beat_ms * k, sung[k].start, sung[k].frication});
+                        kFirstGridMs + beat_ms * k, k == 0 ? first_consonant : sung[k].start,
+                        sung[k].frication});
   }
   return expected;
 }
@@ -48,6 +50,8 @@ struct FinderCase {
   test::Singing singing;
   double told_beat_ms;  // what the finder is told
   double tolerance_ms;
+  // What the first syllable's spelling says follows the silence.
+  SyllableKind first_consonant = SyllableKind::AfterSilence;
 };
 
 std::vector<FinderCase> Cases() {
@@ -93,8 +97,13 @@ std::vector<FinderCase> Cases() {
   test::Singing breath_late;  // and the start typed half a beat early
   breath_late.breath_before = true;
   breath_late.first_onset_ms = kFirstGridMs + kBeatMs / 2;
+  // A first b or d voiced long before its release: the buzz is not its vowel.
+  test::Singing buzz;
+  buzz.buzz_before_ms = 90.0;
   return {
       {"plosives", plosives, plain, kBeatMs, 20.0},
+      {"a first stop voiced 90 ms before its release", plosives, buzz, kBeatMs, 20.0,
+       SyllableKind::Plosive},
       {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
       {"voiced fricatives (z)", LineOf(SyllableKind::Fricative, Frication::Voiced), plain, kBeatMs,
        20.0},
@@ -148,7 +157,7 @@ TEST(SyllableFinder, FindsEveryOnsetOfSyntheticSinging) {
   for (const FinderCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     const test::SungRecording sung = test::Sing(c.sung, c.singing);
-    const auto expected = Expected(c.sung, c.told_beat_ms);
+    const auto expected = Expected(c.sung, c.told_beat_ms, c.first_consonant);
     const std::vector<HeardSyllable> heard =
         FindSyllables(sung.recording, expected, c.told_beat_ms);
     ASSERT_EQ(heard.size(), c.sung.size());
