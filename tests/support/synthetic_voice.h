@@ -34,6 +34,9 @@ struct Singing {
   // A voice after the last syllable (a hum, a word to the engineer): 600 ms of murmur,
   // from 300 ms after the last vowel stops.
   bool hum_after = false;
+  // Glides sung as loud as the vowel they move into (some voices do): only the formants'
+  // move shows them.
+  bool loud_glides = false;
   int sample_rate = 44100;
 };
 
