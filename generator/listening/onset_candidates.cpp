@@ -67,6 +67,9 @@ struct Evidence {
   // How much nearer the shape after is to the vowel's own (60 to 120 ms on) than the shape
   // before, dB: the move that ends in the vowel, not the one into the consonant.
   double arrival;
+  // How far the whole level drops within 30 ms either side below its mean 40 to 60 ms
+  // before and after, dB: a tap's or a lateral's brief dip between two vowels.
+  double tap;
 };
 
 Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& formant,
@@ -86,6 +89,10 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
   e.voiced_before = Mean(features.voicing, b0, b1);
   e.more_voiced = Mean(features.voicing, a0, a1) - e.voiced_before;
+  e.tap = (Mean(features.level, f - frames(60), f - frames(40)) +
+           Mean(features.level, f + frames(40), f + frames(60))) /
+              2.0 -
+          Lowest(features.level, f - frames(30), f + frames(30));
   e.arrival = 0.0;
   if (features.shape.size() == features.size()) {
     const Shape vowel = MeanShape(features, f + frames(60), f + frames(120));
@@ -124,11 +131,11 @@ double Strength(const Evidence& e, SyllableKind kind) {
     // the next; only the second ends in the shape the vowel then keeps. Some voices sing
     // the vowel no stronger than the glide or the tap (milk-a3's y and w into o, its l
     // into i), so the formants' growth is one evidence beside the arrival, not a gate on
-    // it.
+    // it. A liquid's own brief dip in level counts too, wherever the formants go.
     case SyllableKind::Liquid:
       return voiced * (0.8 * rising *
                            (0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change) +
-                       0.2 * Part(e.arrival, 8.0) * Part(e.change, 10.0));
+                       0.2 * Part(e.arrival, 8.0) * Part(e.change, 10.0) + 0.4 * Part(e.tap, 6.0));
     case SyllableKind::Glide:
       return voiced * (0.5 * rising * (0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0)) +
                        0.5 * Part(e.arrival, 8.0) * Part(e.change, 10.0));
