@@ -1,6 +1,7 @@
 #include "listening/onset_candidates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace renzoku {
@@ -28,6 +29,27 @@ constexpr float kLeastVowelChangeDb = 1.5f;
 // How periodic a stretch must be, on average, to be a vowel: as the singing's own measure.
 constexpr float kVoiced = 0.45f;
 
+using Shape = std::array<double, kShapeBands>;
+
+Shape MeanShape(const SoundFeatures& features, std::ptrdiff_t from, std::ptrdiff_t to) {
+  Shape sum{};
+  const auto n = static_cast<std::ptrdiff_t>(features.shape.size());
+  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
+  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
+  for (std::ptrdiff_t f = from; f <= to; ++f) {
+    for (int b = 0; b < kShapeBands; ++b) sum[b] += features.shape[f][b];
+  }
+  for (double& value : sum) value /= static_cast<double>(to - from + 1);
+  return sum;
+}
+
+// How far apart two shapes are, dB per band.
+double Distance(const Shape& a, const Shape& b) {
+  double sum = 0.0;
+  for (int i = 0; i < kShapeBands; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+  return std::sqrt(sum / kShapeBands);
+}
+
 double Part(double value, double full) {
   return std::clamp(value / full, 0.0, 1.0);
 }
@@ -42,6 +64,12 @@ struct Evidence {
   double less_noise;     // high band before minus after, dB
   double more_voiced;    // voicing after minus before
   double voiced_before;  // voicing before
+  // How much nearer the shape after is to the vowel's own (60 to 120 ms on) than the shape
+  // before, dB: the move that ends in the vowel, not the one into the consonant.
+  double arrival;
+  // How far the whole level drops within 30 ms either side below its mean 40 to 60 ms
+  // before and after, dB: a tap's or a lateral's brief dip between two vowels.
+  double tap;
 };
 
 Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& formant,
@@ -61,6 +89,16 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
   e.voiced_before = Mean(features.voicing, b0, b1);
   e.more_voiced = Mean(features.voicing, a0, a1) - e.voiced_before;
+  e.tap = (Mean(features.level, f - frames(60), f - frames(40)) +
+           Mean(features.level, f + frames(40), f + frames(60))) /
+              2.0 -
+          Lowest(features.level, f - frames(30), f + frames(30));
+  e.arrival = 0.0;
+  if (features.shape.size() == features.size()) {
+    const Shape vowel = MeanShape(features, f + frames(60), f + frames(120));
+    e.arrival =
+        Distance(MeanShape(features, b0, b1), vowel) - Distance(MeanShape(features, a0, a1), vowel);
+  }
   return e;
 }
 
@@ -96,11 +134,18 @@ double Strength(const Evidence& e, SyllableKind kind) {
     }
     case SyllableKind::Nasal:
       return voiced * rising * (0.5 * into_vowel + 0.5 * change);
+    // A glide or a tap between two vowels is two moves, out of the vowel before and into
+    // the next; only the second ends in the shape the vowel then keeps. Some voices sing
+    // the vowel no stronger than the glide or the tap (milk-a3's y and w into o, its l
+    // into i), so the formants' growth is one evidence beside the arrival, not a gate on
+    // it. A liquid's own brief dip in level counts too, wherever the formants go.
     case SyllableKind::Liquid:
-      return voiced * rising *
-             (0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change);
+      return voiced * (0.8 * rising *
+                           (0.3 * Part(e.dip, 10.0) + 0.3 * Part(e.brighter, 10.0) + 0.4 * change) +
+                       0.2 * Part(e.arrival, 8.0) * Part(e.change, 10.0) + 0.4 * Part(e.tap, 6.0));
     case SyllableKind::Glide:
-      return voiced * rising * (0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0));
+      return voiced * (0.5 * rising * (0.4 * Part(e.brighter, 10.0) + 0.6 * Part(e.change, 10.0)) +
+                       0.5 * Part(e.arrival, 8.0) * Part(e.change, 10.0));
     case SyllableKind::NoConsonant:
       return Part(e.change, 10.0);
     case SyllableKind::SameVowel:

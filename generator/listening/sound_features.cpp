@@ -6,6 +6,7 @@
 #include <complex>
 #include <kissfft/kissfft.hh>
 #include <numbers>
+#include <utility>
 
 namespace renzoku {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 constexpr double kHopSeconds = 0.005;
 // About 23 ms at 44.1 kHz: two periods of a low voice, short enough for a 20 ms consonant.
 constexpr double kWindowSeconds = 0.02;
-// The bands of the spectral change: enough to see a formant move, few enough to be quick.
-constexpr int kChangeBands = 16;
+constexpr int kChangeBands = kShapeBands;
 // Levels more than this far below the recording's loudest frame are taken as silence, so
 // that the hiss of a quiet room does not count as change.
 constexpr float kFloorBelowPeak = 65.0f;
@@ -178,8 +178,12 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     double mean = 0.0;
     for (const float value : shape[f]) mean += value;
     mean /= kChangeBands;
-    for (int b = 0; b < kChangeBands; ++b) running[f + 1][b] = running[f][b] + shape[f][b] - mean;
+    for (int b = 0; b < kChangeBands; ++b) {
+      shape[f][b] -= static_cast<float>(mean);
+      running[f + 1][b] = running[f][b] + shape[f][b];
+    }
   }
+  features.shape = std::move(shape);
   features.vowel_change.assign(count, 0.0f);
   constexpr std::size_t kNear = 1, kFar = 9;
   for (std::size_t f = kFar; f + kFar < count; ++f) {

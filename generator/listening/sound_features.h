@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "listening/recording.h"
 
 namespace renzoku {
+
+// The bands a spectrum's shape is drawn in: enough to see a formant move, few enough to be
+// quick.
+constexpr int kShapeBands = 16;
 
 // What a small DSP hears in a recording, one value per short frame (a 5 ms hop): the
 // levels of a few frequency bands, how periodic (voiced) the sound is, and how fast its
@@ -22,6 +27,9 @@ struct SoundFeatures {
   // taken out, dB per band: large where one vowel turns into another, small through a held
   // vowel that only grows or fades.
   std::vector<float> vowel_change;
+  // Each frame's spectral shape: the levels of kShapeBands log-spaced bands from 100 Hz to
+  // 8 kHz less their mean, dB (where a vowel's formants lie, whatever its loudness).
+  std::vector<std::array<float, kShapeBands>> shape;
 
   std::size_t size() const { return level.size(); }
   double TimeMs(std::size_t frame) const { return hop_ms * static_cast<double>(frame); }

@@ -221,11 +221,11 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
           if (since < -80.0) {
             value = held;
           } else if (since < -40.0) {
-            value = 0.5 * source.Voiced(FormantsOf('i'), false);
+            value = (singing.loud_glides ? 1.0 : 0.5) * source.Voiced(FormantsOf('i'), false);
           } else {
             const double part = (since + 40.0) / 40.0;
-            value =
-                (0.5 + 0.5 * part) * source.Voiced(Between(FormantsOf('i'), vowel, part), false);
+            value = (singing.loud_glides ? 1.0 : 0.5 + 0.5 * part) *
+                    source.Voiced(Between(FormantsOf('i'), vowel, part), false);
           }
           break;
       }

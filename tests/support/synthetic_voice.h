@@ -37,6 +37,9 @@ struct Singing {
   // The first syllable opens with a voiced stop (b, d) sung voiced this long before its
   // release: a low buzz out of silence, then a 5 ms burst at the vowel's onset. 0: none.
   double buzz_before_ms = 0.0;
+  // Glides sung as loud as the vowel they move into (some voices do): only the formants'
+  // move shows them.
+  bool loud_glides = false;
   int sample_rate = 44100;
 };
 

@@ -94,6 +94,8 @@ std::vector<FinderCase> Cases() {
   click.click_before = true;
   test::Singing hum;
   hum.hum_after = true;
+  test::Singing loud_glides;
+  loud_glides.loud_glides = true;
   test::Singing breath_late;  // and the start typed half a beat early
   breath_late.breath_before = true;
   breath_late.first_onset_ms = kFirstGridMs + kBeatMs / 2;
@@ -112,6 +114,7 @@ std::vector<FinderCase> Cases() {
       {"nasals", LineOf(SyllableKind::Nasal), plain, kBeatMs, 20.0},
       {"liquids", LineOf(SyllableKind::Liquid), plain, kBeatMs, 25.0},
       {"glides", LineOf(SyllableKind::Glide), plain, kBeatMs, 30.0},
+      {"glides as loud as their vowels", LineOf(SyllableKind::Glide), loud_glides, kBeatMs, 30.0},
       {"vowels and n",
        {{SyllableKind::AfterSilence, 'a'},
         {SyllableKind::SyllabicN, 'n'},
