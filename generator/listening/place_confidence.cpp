@@ -7,19 +7,19 @@ namespace renzoku {
 namespace {
 
 // A logistic regression of "more than 30 ms off the maker's" on the evidence, fitted by
-// bench/fit-doubtful on the odd half of the development banks' recordings (1094 places);
-// its threshold (kDoubtfulBelow) marks 11.5% of that half, the same vowel again aside
-// (always doubtful). On the even half, not fitted, it caught 72% of the places more than
-// 30 ms off while marking 11.1%; on both halves together, 81% while marking 11.6%. Each
-// input is capped and scaled as the script scales it.
-constexpr double kBias = -2.220;
-constexpr double kNoCandidate = 0.763;
-constexpr double kStrength = -1.125;
-constexpr double kRival = 0.415;     // capped at 3
-constexpr double kChange = -2.003;   // dB / 10, capped at 20 dB
-constexpr double kSlowMove = 0.910;  // ms / 50, capped at 100 ms
-constexpr double kVowelAfterVowel = 0.027;
-constexpr double kStopOrFrication = -0.509;
+// bench/fit-doubtful on the odd half of the three development banks' recordings (1648
+// places); its threshold (kDoubtfulBelow) marks 12% of that half, the same vowel again
+// aside (always doubtful). On the even half, not fitted, it caught 69% of the places more
+// than 30 ms off while marking 9.3%; on both halves together, 80% while marking 11.0%.
+// Each input is capped and scaled as the script scales it.
+constexpr double kBias = -1.028;
+constexpr double kNoCandidate = -0.167;
+constexpr double kStrength = -1.518;
+constexpr double kRival = 0.306;     // capped at 3
+constexpr double kChange = -1.994;   // dB / 10, capped at 20 dB
+constexpr double kSlowMove = 0.293;  // ms / 50, capped at 100 ms
+constexpr double kVowelAfterVowel = 0.581;
+constexpr double kStopOrFrication = -0.413;
 
 }  // namespace
 
