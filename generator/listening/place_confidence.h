@@ -26,6 +26,6 @@ struct PlaceEvidence {
 double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence);
 
 // Below this confidence a place is doubtful: where bench/fit-doubtful's threshold lies.
-inline constexpr double kDoubtfulBelow = 0.940;
+inline constexpr double kDoubtfulBelow = 0.942;
 
 }  // namespace renzoku

@@ -19,7 +19,11 @@ constexpr double kReachGrowthBeats = 0.04;
 constexpr double kLooseness = 0.14;
 // The most that leaving the beat can cost: beyond it, a syllable far off its beat costs no
 // more, so that it cannot drag its neighbours to it.
-constexpr double kMostOffBeat = 4.0;
+// Tried 2, 2.5, 3, 3.5 and 4 on the odd half once every kind was placed as now: 96.4%,
+// 96.4%, 96.4%, 96.3% and 96.3% within 30 ms; 3 keeps a held syllable's ん (sung late after
+// a long first syllable) on its strong candidate instead of passing it over (ん odd half
+// 92.6% -> 93.8%, even 95.0% -> 96.2%; all three banks 96.9% -> 97.0%).
+constexpr double kMostOffBeat = 3.0;
 // What passing over a syllable costs: more than a poor candidate on the beat, less than a
 // wrong one far off it.
 constexpr double kSkip = 2.5;
