@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace renzoku {
 namespace {
@@ -271,6 +272,27 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
   }
 }
 
+// Where `track` rises through `threshold` near `ms`: back from 40 ms after it to the last
+// frame still below, at most 80 ms before it, the crossing placed between that frame and
+// the next (never beyond, where the next is below too). Nothing when no frame is below.
+std::optional<double> RisingCrossing(const SoundFeatures& features, const std::vector<float>& track,
+                                     float threshold, double ms) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  std::ptrdiff_t f = frame(ms + 40.0);
+  const std::ptrdiff_t earliest = frame(ms - 80.0);
+  while (f > earliest && track[f] >= threshold) --f;
+  if (f == earliest || f + 1 >= n) return std::nullopt;
+  double crossing = features.TimeMs(static_cast<std::size_t>(f));
+  const float step = track[f + 1] - track[f];
+  if (step > 0.0f) {
+    crossing += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
+  }
+  return crossing;
+}
+
 // A nasal's vowel starts where its formants rise out of the murmur, which the change of
 // spectrum marks late when a glide follows the release (ny, my: the glide's own move into
 // the vowel is the stronger change): it is heard where the formant band climbs 4 dB above
@@ -292,19 +314,10 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
     if (features.voicing[f] < kVoiced) return ms;
     murmur = std::min(murmur, track[f]);
   }
-  const float threshold = murmur + kOutOfMurmurDb;
-  // Back from 40 ms after the change to the last frame still below the threshold, at most
-  // 80 ms before it, as a rise to the vowel's level is found.
-  std::ptrdiff_t f = frame(ms + 40.0);
-  const std::ptrdiff_t earliest = frame(ms - 80.0);
-  while (f > earliest && track[f] >= threshold) --f;
-  if (f == earliest || f + 1 >= n) return ms;
-  double crossing = features.TimeMs(static_cast<std::size_t>(f));
-  const float step = track[f + 1] - track[f];
-  if (step > 0.0f) {
-    crossing += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
-  }
-  return std::min(crossing, ms);
+  // Found as a rise to the vowel's level is.
+  const std::optional<double> crossing =
+      RisingCrossing(features, track, murmur + kOutOfMurmurDb, ms);
+  return crossing ? std::min(*crossing, ms) : ms;
 }
 
 }  // namespace
@@ -340,21 +353,8 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
   // The vowel's level: the median over 30 to 100 ms after the candidate.
   std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
   std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
-  const float threshold = vowel[vowel.size() / 2] - placing.below_db;
-  // Back from 40 ms after the candidate to the last frame still below the threshold, at
-  // most 80 ms before it; the crossing is placed between frames.
-  std::ptrdiff_t f = frame(ms + 40.0);
-  const std::ptrdiff_t earliest = frame(ms - 80.0);
-  while (f > earliest && track[f] >= threshold) --f;
-  if (f == earliest || f + 1 >= n) return ms;
-  double crossing = features.TimeMs(static_cast<std::size_t>(f));
-  const float step = track[f + 1] - track[f];
-  // Where the start frame was itself below the threshold the next one may be too: the
-  // crossing then stays between the two frames, never beyond.
-  if (step > 0.0f) {
-    crossing += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
-  }
-  return crossing;
+  return RisingCrossing(features, track, vowel[vowel.size() / 2] - placing.below_db, ms)
+      .value_or(ms);
 }
 
 }  // namespace renzoku
