@@ -191,7 +191,9 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     double note =
         place.heard ? RefineOnset(features, placed, expected[i].frication, place.ms) : place.ms;
     // Only a first syllable placed as its stop or frication can open with a buzz.
-    if (place.heard && placed != kinds[i]) note = PastTheBuzz(features, note);
+    if (place.heard && expected[i].kind == SyllableKind::AfterSilence && placed != kinds[i]) {
+      note = PastTheBuzz(features, note);
+    }
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
     PlaceEvidence evidence;
     evidence.candidate = place.heard;
