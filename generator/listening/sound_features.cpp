@@ -6,14 +6,25 @@
 #include <complex>
 #include <kissfft/kissfft.hh>
 #include <numbers>
+#include <optional>
 #include <utility>
+
+#include "listening/voice_period.h"
 
 namespace renzoku {
 namespace {
 
 constexpr double kHopSeconds = 0.005;
-// About 23 ms at 44.1 kHz: two periods of a low voice, short enough for a 20 ms consonant.
+// About 23 ms at 44.1 kHz: short enough for a 20 ms consonant, and long enough for the
+// periods of most voices.
 constexpr double kWindowSeconds = 0.02;
+// A low voice (a man's below about 130 Hz) has too few periods in it: periodicity is
+// judged at lags up to 0.4 of the window, so it gets a window of its own that holds this
+// many of the voice's periods, a fifth to spare for vibrato.
+constexpr double kPeriodsInWindow = 3.0;
+// Periodicity is judged below 4 kHz (see Periodicity), so that window runs at this rate.
+constexpr double kPeriodicityTopHz = 4500.0;
+constexpr double kPeriodicityRateHz = 11025.0;
 constexpr int kChangeBands = kShapeBands;
 // Levels more than this far below the recording's loudest frame are taken as silence, so
 // that the hiss of a quiet room does not count as change.
@@ -40,6 +51,153 @@ double Sum(const std::vector<float>& power, Band band) {
   return sum;
 }
 
+// The power spectrum of a recording's frames through a Hann window of `size` samples.
+class FrameSpectrum {
+ public:
+  FrameSpectrum(const Recording& recording, std::size_t size)
+      : samples_(recording.samples),
+        window_(size),
+        frame_(size),
+        spectrum_(size / 2),
+        power_(size / 2),
+        fft_(size / 2, false) {
+    for (std::size_t i = 0; i < size; ++i) {
+      window_[i] = static_cast<float>(
+          0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) /
+                               static_cast<double>(size)));
+      energy_ += window_[i] * window_[i];
+    }
+  }
+
+  std::size_t size() const { return window_.size(); }
+  const std::vector<float>& window() const { return window_; }
+  double window_energy() const { return energy_; }
+
+  // The spectrum of the frame centred on sample `centre`; bin k is k / size of the rate.
+  const std::vector<float>& PowerAround(std::size_t centre) {
+    const auto start =
+        static_cast<std::ptrdiff_t>(centre) - static_cast<std::ptrdiff_t>(window_.size() / 2);
+    const auto total = static_cast<std::ptrdiff_t>(samples_.size());
+    for (std::size_t i = 0; i < window_.size(); ++i) {
+      const std::ptrdiff_t at = start + static_cast<std::ptrdiff_t>(i);
+      frame_[i] = (at >= 0 && at < total) ? samples_[at] * window_[i] : 0.0f;
+    }
+    fft_.transform_real(frame_.data(), spectrum_.data());
+    power_[0] = 0.0f;  // DC (the Nyquist bin shares its slot and is not wanted either)
+    for (std::size_t k = 1; k < power_.size(); ++k) power_[k] = std::norm(spectrum_[k]);
+    return power_;
+  }
+
+ private:
+  const std::vector<float>& samples_;
+  std::vector<float> window_;
+  std::vector<float> frame_;
+  std::vector<std::complex<float>> spectrum_;
+  std::vector<float> power_;
+  const kissfft<float> fft_;
+  double energy_ = 0.0;
+};
+
+// How periodic a frame is (0 to 1), from its spectrum through `spectrum`'s window.
+class Periodicity {
+ public:
+  Periodicity(const FrameSpectrum& spectrum, double rate) {
+    const std::size_t size = spectrum.size();
+    const std::size_t bins = size / 2;
+    const double bin_hz = rate / static_cast<double>(size);
+    // Periodicity is judged below 4 kHz, where a voice's harmonics stand clear of noise,
+    // from a transform a quarter the size: its lags step 4 samples, fine enough to judge
+    // how periodic a voice is, at a quarter of the cost.
+    voiced_ = BandOf(0, 4000, bin_hz, bins);
+    std::size_t lag_size = 16;
+    while (lag_size < 2 * voiced_.last) lag_size *= 2;
+    const double lag_ms = 1000.0 / (bin_hz * static_cast<double>(lag_size));
+    // The window's own autocorrelation at those lags, to undo its taper on the voice's.
+    const std::vector<float>& window = spectrum.window();
+    window_lag_.resize(lag_size / 2);
+    for (std::size_t lag = 0; lag < window_lag_.size(); ++lag) {
+      const auto samples = static_cast<std::size_t>(std::lround(lag_ms * rate / 1000.0 * lag));
+      double sum = 0.0;
+      for (std::size_t i = 0; i + samples < size; ++i) sum += window[i] * window[i + samples];
+      window_lag_[lag] = static_cast<float>(sum / spectrum.window_energy());
+    }
+    // Lags for voices up to 800 Hz, and down as far as the window still covers enough.
+    shortest_lag_ = static_cast<std::size_t>(std::ceil(1.25 / lag_ms));
+    longest_lag_ = std::min(
+        window_lag_.size() - 1,
+        static_cast<std::size_t>(0.4 * 1000.0 * static_cast<double>(size) / rate / lag_ms));
+    even_.resize(lag_size);
+    lags_.resize(lag_size / 2);
+    fft_.emplace(lag_size / 2, false);
+  }
+
+  float Of(const std::vector<float>& power) {
+    // Autocorrelation of the magnitude spectrum (compressed, so that one strong formant
+    // does not pass for the pitch): the spectrum is real and even, so its transform is the
+    // autocorrelation itself.
+    std::fill(even_.begin(), even_.end(), 0.0f);
+    for (std::size_t k = voiced_.first; k < voiced_.last; ++k) {
+      even_[k] = std::sqrt(power[k]);
+      if (k > 0) even_[even_.size() - k] = even_[k];
+    }
+    fft_->transform_real(even_.data(), lags_.data());
+    const float zero = lags_[0].real();
+    float best = 0.0f;
+    if (zero > 0.0f) {
+      for (std::size_t lag = shortest_lag_; lag <= longest_lag_; ++lag) {
+        best = std::max(best, lags_[lag].real() / (zero * window_lag_[lag]));
+      }
+    }
+    return std::clamp(best, 0.0f, 1.0f);
+  }
+
+ private:
+  Band voiced_{};
+  std::vector<float> window_lag_;
+  std::size_t shortest_lag_ = 0, longest_lag_ = 0;
+  std::vector<float> even_;
+  std::vector<std::complex<float>> lags_;
+  std::optional<kissfft<float>> fft_;
+};
+
+// The recording below `top_hz`, at a rate `factor` times lower: a windowed-sinc low-pass,
+// then every factor-th sample.
+Recording Decimated(const Recording& recording, int factor, double top_hz) {
+  const int half = 4 * factor;
+  const double cutoff = top_hz / recording.sample_rate;
+  std::vector<float> taps(2 * half + 1);
+  double sum = 0.0;
+  for (int i = -half; i <= half; ++i) {
+    const double x = 2.0 * std::numbers::pi * cutoff * i;
+    const double sinc = i == 0 ? 1.0 : std::sin(x) / x;
+    const double hann = 0.5 + 0.5 * std::cos(std::numbers::pi * i / (half + 1));
+    taps[i + half] = static_cast<float>(sinc * hann);
+    sum += taps[i + half];
+  }
+  for (float& tap : taps) tap = static_cast<float>(tap / sum);
+  Recording out;
+  out.sample_rate = recording.sample_rate / factor;
+  const auto& in = recording.samples;
+  const auto n = static_cast<std::ptrdiff_t>(in.size());
+  out.samples.resize(in.size() / factor);
+  for (std::size_t j = 0; j < out.samples.size(); ++j) {
+    const auto centre = static_cast<std::ptrdiff_t>(j) * factor;
+    float value = 0.0f;
+    for (int i = -half; i <= half; ++i) {
+      const std::ptrdiff_t at = centre + i;
+      if (at >= 0 && at < n) value += taps[i + half] * in[at];
+    }
+    out.samples[j] = value;
+  }
+  return out;
+}
+
+std::size_t PowerOfTwoAtLeast(double samples) {
+  std::size_t size = 64;
+  while (static_cast<double>(size) < samples) size *= 2;
+  return size;
+}
+
 }  // namespace
 
 SoundFeatures ComputeFeatures(const Recording& recording) {
@@ -48,39 +206,26 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   const double rate = recording.sample_rate;
   const auto hop = std::max<std::size_t>(1, std::lround(rate * kHopSeconds));
   features.hop_ms = 1000.0 * static_cast<double>(hop) / rate;
-  std::size_t size = 64;
-  while (static_cast<double>(size) < rate * kWindowSeconds) size *= 2;
+  FrameSpectrum spectrum(recording, PowerOfTwoAtLeast(rate * kWindowSeconds));
+  const std::size_t size = spectrum.size();
   const std::size_t bins = size / 2;
   const double bin_hz = rate / static_cast<double>(size);
-
-  std::vector<float> window(size);
-  for (std::size_t i = 0; i < size; ++i) {
-    window[i] = static_cast<float>(
-        0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) /
-                             static_cast<double>(size)));
+  // A low voice's periodicity is judged through a longer window of its own; everything
+  // else keeps the short window's timing.
+  // As periodicity needs nothing above 4 kHz, that window runs on the recording at a
+  // quarter of its rate or so, which keeps a low voice as quick to hear as a high one.
+  const int decimation = std::max(1, static_cast<int>(rate / kPeriodicityRateHz));
+  Recording low_rate;
+  std::optional<FrameSpectrum> long_spectrum;
+  if (const std::optional<double> period_ms = TypicalVoicePeriodMs(recording)) {
+    const double long_seconds = kPeriodsInWindow * *period_ms / 1000.0;
+    if (PowerOfTwoAtLeast(rate * long_seconds) > size) {
+      low_rate = Decimated(recording, decimation, kPeriodicityTopHz);
+      long_spectrum.emplace(low_rate, PowerOfTwoAtLeast(low_rate.sample_rate * long_seconds));
+    }
   }
-  // Periodicity is judged below 4 kHz, where a voice's harmonics stand clear of noise, from
-  // a transform a quarter the size: its lags step 4 samples, fine enough to judge how
-  // periodic a voice is, at a quarter of the cost.
-  const Band voiced = BandOf(0, 4000, bin_hz, bins);
-  std::size_t lag_size = 16;
-  while (lag_size < 2 * voiced.last) lag_size *= 2;
-  const double lag_ms = 1000.0 / (bin_hz * static_cast<double>(lag_size));
-  // The window's own autocorrelation at those lags, to undo its taper on the voice's.
-  double window_energy = 0.0;
-  for (std::size_t i = 0; i < size; ++i) window_energy += window[i] * window[i];
-  std::vector<float> window_lag(lag_size / 2);
-  for (std::size_t lag = 0; lag < window_lag.size(); ++lag) {
-    const auto samples = static_cast<std::size_t>(std::lround(lag_ms * rate / 1000.0 * lag));
-    double sum = 0.0;
-    for (std::size_t i = 0; i + samples < size; ++i) sum += window[i] * window[i + samples];
-    window_lag[lag] = static_cast<float>(sum / window_energy);
-  }
-  // Lags for voices from about 80 Hz to 800 Hz, where the window still covers enough.
-  const auto shortest_lag = static_cast<std::size_t>(std::ceil(1.25 / lag_ms));
-  const auto longest_lag = std::min<std::size_t>(
-      static_cast<std::size_t>(12.5 / lag_ms),
-      static_cast<std::size_t>(0.4 * 1000.0 * static_cast<double>(size) / rate / lag_ms));
+  Periodicity periodicity(long_spectrum ? *long_spectrum : spectrum,
+                          long_spectrum ? low_rate.sample_rate : rate);
 
   const Band whole = BandOf(60, 10000, bin_hz, bins);
   const Band low = BandOf(60, 400, bin_hz, bins);
@@ -93,14 +238,6 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     change_bands[b] = BandOf(from, to, bin_hz, bins);
   }
 
-  const kissfft<float> fft(bins, false);
-  const kissfft<float> lag_fft(lag_size / 2, false);
-  std::vector<float> frame(size);
-  std::vector<std::complex<float>> spectrum(bins);
-  std::vector<float> power(bins);
-  std::vector<float> even(lag_size);
-  std::vector<std::complex<float>> lags(lag_size / 2);
-
   const std::size_t count = recording.samples.size() / hop + 1;
   features.level.resize(count);
   features.low.resize(count);
@@ -109,17 +246,11 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   features.voicing.resize(count);
   features.change.assign(count, 0.0f);
   std::vector<std::array<float, kChangeBands>> shape(count);
-  const double scale = 1.0 / (window_energy * static_cast<double>(size));
-  const auto total = static_cast<std::ptrdiff_t>(recording.samples.size());
+  const double scale = 1.0 / (spectrum.window_energy() * static_cast<double>(size));
   for (std::size_t f = 0; f < count; ++f) {
-    const auto start = static_cast<std::ptrdiff_t>(f * hop) - static_cast<std::ptrdiff_t>(bins);
-    for (std::size_t i = 0; i < size; ++i) {
-      const std::ptrdiff_t at = start + static_cast<std::ptrdiff_t>(i);
-      frame[i] = (at >= 0 && at < total) ? recording.samples[at] * window[i] : 0.0f;
-    }
-    fft.transform_real(frame.data(), spectrum.data());
-    power[0] = 0.0f;  // DC (the Nyquist bin shares its slot and is not wanted either)
-    for (std::size_t k = 1; k < bins; ++k) power[k] = std::norm(spectrum[k]);
+    // Frame f is centred on sample f * hop.
+    const std::size_t centre = f * hop;
+    const std::vector<float>& power = spectrum.PowerAround(centre);
     features.level[f] = Decibels(Sum(power, whole) * scale);
     features.low[f] = Decibels(Sum(power, low) * scale);
     features.mid[f] = Decibels(Sum(power, mid) * scale);
@@ -129,23 +260,8 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
           Decibels(Sum(power, change_bands[b]) * scale /
                    std::max<std::size_t>(1, change_bands[b].last - change_bands[b].first));
     }
-    // Autocorrelation of the magnitude spectrum (compressed, so that one strong formant
-    // does not pass for the pitch): the spectrum is real and even, so its transform is the
-    // autocorrelation itself.
-    std::fill(even.begin(), even.end(), 0.0f);
-    for (std::size_t k = voiced.first; k < voiced.last; ++k) {
-      even[k] = std::sqrt(power[k]);
-      if (k > 0) even[lag_size - k] = even[k];
-    }
-    lag_fft.transform_real(even.data(), lags.data());
-    const float zero = lags[0].real();
-    float best = 0.0f;
-    if (zero > 0.0f) {
-      for (std::size_t lag = shortest_lag; lag <= longest_lag; ++lag) {
-        best = std::max(best, lags[lag].real() / (zero * window_lag[lag]));
-      }
-    }
-    features.voicing[f] = std::clamp(best, 0.0f, 1.0f);
+    features.voicing[f] =
+        periodicity.Of(long_spectrum ? long_spectrum->PowerAround(centre / decimation) : power);
   }
 
   const float peak = *std::max_element(features.level.begin(), features.level.end());

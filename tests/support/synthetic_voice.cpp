@@ -9,7 +9,6 @@
 namespace renzoku::test {
 namespace {
 
-constexpr double kPitchHz = 196.0;
 // h's breath against its vowel: about 16 dB below it, as aspiration is.
 constexpr double kBreath = 0.15;
 
@@ -39,30 +38,30 @@ Formants Between(Formants a, Formants b, double part) {
 }
 
 // A harmonic's amplitude under three resonances, 12 dB weaker per octave up.
-double Weight(double hz, Formants f, bool murmur) {
+double Weight(double hz, double pitch_hz, Formants f, bool murmur) {
   const auto bump = [&](double centre, double width) {
     const double d = (hz - centre) / width;
     return std::exp(-0.5 * d * d);
   };
-  const double tilt = kPitchHz / hz;
+  const double tilt = pitch_hz / hz;
   if (murmur) return tilt * (0.05 + bump(f.f1, 120));
   return tilt * (0.05 + bump(f.f1, 100) + 0.7 * bump(f.f2, 150) + 0.4 * bump(f.f3, 200));
 }
 
 class Voice {
  public:
-  explicit Voice(int rate) : rate_(rate) {}
+  Voice(int rate, double pitch_hz) : rate_(rate), pitch_hz_(pitch_hz) {}
 
   // One sample of a voiced sound with these formants, its phase kept from call to call.
   double Voiced(Formants f, bool murmur) {
-    phase_ += kPitchHz / rate_;
+    phase_ += pitch_hz_ / rate_;
     if (phase_ >= 1.0) phase_ -= 1.0;
     // The weights change only with the formants: worked out again only then.
     if (f.f1 != weighed_.f1 || f.f2 != weighed_.f2 || f.f3 != weighed_.f3 ||
         murmur != weighed_murmur_ || weights_.empty()) {
       weights_.clear();
-      for (int h = 1; h * kPitchHz < 5000.0; ++h)
-        weights_.push_back(Weight(h * kPitchHz, f, murmur));
+      for (int h = 1; h * pitch_hz_ < 5000.0; ++h)
+        weights_.push_back(Weight(h * pitch_hz_, pitch_hz_, f, murmur));
       weighed_ = f;
       weighed_murmur_ = murmur;
     }
@@ -115,6 +114,7 @@ class Voice {
 
  private:
   int rate_;
+  double pitch_hz_;
   double phase_ = 0.0;
   std::vector<double> weights_;
   Formants weighed_{};
@@ -136,7 +136,7 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
                         (singing.hum_after ? 1000.0 : 200.0);
   const auto count = static_cast<std::size_t>(end_ms / ms_per_sample);
   std::vector<double> voice(count, 0.0);
-  Voice source(rate);
+  Voice source(rate, singing.pitch_hz);
   for (std::size_t k = 0; k < syllables.size(); ++k) {
     out.onsets_ms.push_back(singing.first_onset_ms + singing.beat_ms * static_cast<double>(k));
   }
@@ -259,7 +259,7 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
                                ? 0.0
                                : std::sqrt(vowel_power / std::max<std::size_t>(1, vowel_samples)) *
                                      std::pow(10.0, -singing.noise_snr_db / 20.0);
-  Voice noise(rate);
+  Voice noise(rate, singing.pitch_hz);
   out.recording.samples.reserve(count);
   for (const double v : voice) {
     // Uniform noise in [-1, 1] has an RMS of 1/sqrt(3).

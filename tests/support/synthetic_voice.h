@@ -40,6 +40,7 @@ struct Singing {
   // Glides sung as loud as the vowel they move into (some voices do): only the formants'
   // move shows them.
   bool loud_glides = false;
+  double pitch_hz = 196.0;  // the voice's pitch, held throughout
   int sample_rate = 44100;
 };
 
@@ -48,7 +49,7 @@ struct SungRecording {
   std::vector<double> onsets_ms;  // each syllable's vowel onset (ん: its murmur's start)
 };
 
-// A crude singer, enough to show each kind's signs: vowels are harmonic tones at 196 Hz
+// A crude singer, enough to show each kind's signs: vowels are harmonic tones (196 Hz unless told)
 // weighted by three formants; a plosive is closure silence, a burst and a little
 // aspiration; a fricative is high-band noise (over a low buzz when voiced; an h is breath
 // shaped by its vowel's formants); an affricate a closure then frication; a

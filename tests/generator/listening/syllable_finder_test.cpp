@@ -102,8 +102,26 @@ std::vector<FinderCase> Cases() {
   // A first b or d voiced long before its release: the buzz is not its vowel.
   test::Singing buzz;
   buzz.buzz_before_ms = 90.0;
+  // A man's low voice, and a high one: the lowest has too few periods in the window
+  // that times everything else.
+  test::Singing low_voice;
+  low_voice.pitch_hz = 82.0;
+  test::Singing low_and_slow = low_voice;
+  low_and_slow.beat_ms = 1000.0;
+  test::Singing high_voice;
+  high_voice.pitch_hz = 520.0;
   return {
       {"plosives", plosives, plain, kBeatMs, 20.0},
+      {"plosives in a low voice (82 Hz)", plosives, low_voice, kBeatMs, 20.0},
+      {"vowels in a low voice, a beat of 1 s",
+       {{SyllableKind::AfterSilence, 'a'},
+        {SyllableKind::NoConsonant, 'i'},
+        {SyllableKind::NoConsonant, 'a'},
+        {SyllableKind::NoConsonant, 'o'}},
+       low_and_slow,
+       1000.0,
+       30.0},
+      {"plosives in a high voice (520 Hz)", plosives, high_voice, kBeatMs, 20.0},
       {"a first stop voiced 90 ms before its release", plosives, buzz, kBeatMs, 20.0,
        SyllableKind::Plosive},
       {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
