@@ -21,6 +21,10 @@ constexpr double kSteadiedMs = 100.0;
 // of the development bank put 6 of its 8 endings within 30 ms (6 dB: 5, 12 dB: 2, all
 // about 30 ms late). Few endings, so a round value between.
 constexpr float kFadeDb = 9.0f;
+// Makers end a vowel a little before that point, where it has begun to fade: 8 to 12 ms
+// before put every ending of the half it was chosen on within 30 ms (0, 5 did too, with
+// larger errors; 15 and 20 ms lost one).
+constexpr double kEndingBeforeFadeMs = 10.0;
 
 // What sings in one recording, frame by frame.
 class Singing {
@@ -107,7 +111,7 @@ std::optional<double> VowelFadeAfter(const SoundFeatures& features, double onset
   const std::size_t latest = std::min(n, singing.Frames(onset_ms + kSteadiedMs));
   while (from < latest && !singing.Sings(from)) ++from;
   if (from >= latest) return std::nullopt;
-  return singing.Fade(from, singing.EndOfStretch(from));
+  return std::max(onset_ms, singing.Fade(from, singing.EndOfStretch(from)) - kEndingBeforeFadeMs);
 }
 
 }  // namespace renzoku

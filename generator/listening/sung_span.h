@@ -16,7 +16,8 @@ struct SungSpan {
 // Nothing when no voice is held long enough to be a sung vowel.
 std::optional<SungSpan> FindSungSpan(const SoundFeatures& features);
 
-// Where the vowel that starts at `onset_ms` fades; nothing when no voice is held there.
+// Where the vowel that starts at `onset_ms` ends, as its ending alias marks it: a little
+// before it has faded; nothing when no voice is held there.
 std::optional<double> VowelFadeAfter(const SoundFeatures& features, double onset_ms);
 
 }  // namespace renzoku
