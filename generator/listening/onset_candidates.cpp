@@ -217,7 +217,8 @@ namespace {
 // the voicing band and the formant band each at 3, 6 and 10 dB, and keeping, for each
 // kind, the one that agreed best with the maker's hand (the choice there was clear: the
 // others were 3 to 10 points worse); where no level did better than the spectral change
-// itself (liquids, glides, vowels), the candidate stays; a nasal has its own rule below. A
+// itself (liquids, vowels), the candidate stays; a nasal and a glide have their own rules
+// below (no level did better for a glide either: its vowel is heard within its move). A
 // plosive's burst and closure silence make the whole level the cleanest step; for
 // frication, whose noise fills the high band, the formant band shows the vowel alone.
 struct Placing {
@@ -225,9 +226,8 @@ struct Placing {
   // How far below the vowel's level, in dB; negative: how far above the murmur a falling
   // level comes down to.
   float below_db;
-  // Where the boundary lies from the middle of the spectral change: a glide's move into
-  // the vowel is slow, and the vowel is heard where the move ends, about half its 40 ms
-  // after the middle; a liquid's tap is half as long.
+  // Where the boundary lies from the middle of the spectral change: a liquid's vowel is
+  // heard where its tap's move ends, about half of its 20 ms after the middle.
   double shift_ms;
 };
 
@@ -258,8 +258,6 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
       // on the odd half at 0, 10, 20 and 30 ms: 67%, 69%, 64%, 56% within 30 ms; the even
       // half, 78% -> 87% with 10).
       return {nullptr, 0.0f, 10.0};
-    case SyllableKind::Glide:
-      return {nullptr, 0.0f, 20.0};
     case SyllableKind::Liquid:
       return {nullptr, 0.0f, 10.0};
     case SyllableKind::SyllabicN:
@@ -320,11 +318,63 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
   return crossing ? std::min(*crossing, ms) : ms;
 }
 
+// A glide's vowel is heard partway through the glide's one slow move into it, wherever
+// the spectral change peaks inside that move (a move of 60 ms may show two or three peaks,
+// 15 to 35 ms apart, and which is the strongest tells nothing): where the spectrum's shape
+// has covered 0.55 of its distance from the glide's own shape (the farthest from the
+// vowel's, 60 to 120 ms on, within 60 ms before the candidate) to the vowel's (the nearest
+// within 60 ms after), but never later than 20 ms after the change's middle, where a glide
+// was placed before: where the shape creeps on towards the vowel after the change has
+// settled, the vowel is already heard. On the odd half, 0.45, 0.5, 0.55, 0.6, 0.65, 0.7 of
+// the distance put 92%, 90%, 94%, 94%, 92%, 92% of glides within 30 ms (87% before; 92%
+// with 0.55 and no limit, or a limit of 15 or 25 ms); even half 91% -> 93%.
+constexpr double kGlideCovered = 0.55;
+constexpr double kGlideLatestMs = 20.0;
+constexpr double kGlideReachMs = 60.0;
+
+double IntoGlideVowel(const SoundFeatures& features, double ms) {
+  if (features.size() == 0 || features.shape.size() != features.size()) {
+    return ms + kGlideLatestMs;
+  }
+  const auto n = static_cast<std::ptrdiff_t>(features.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  const std::ptrdiff_t at = frame(ms);
+  const Shape vowel = MeanShape(features, frame(ms + 60.0), frame(ms + 120.0));
+  // A frame's shape with its neighbours', so that one frame's wobble does not end the move.
+  const auto away = [&](std::ptrdiff_t f) {
+    return Distance(MeanShape(features, f - 1, f + 1), vowel);
+  };
+  std::ptrdiff_t from = at;
+  for (std::ptrdiff_t f = frame(ms - kGlideReachMs); f < at; ++f) {
+    if (away(f) > away(from)) from = f;
+  }
+  double nearest = away(at);
+  for (std::ptrdiff_t f = at; f <= frame(ms + kGlideReachMs); ++f) {
+    nearest = std::min(nearest, away(f));
+  }
+  const double farthest = away(from);
+  const double threshold = nearest + (1.0 - kGlideCovered) * (farthest - nearest);
+  std::ptrdiff_t f = from;
+  while (f + 1 < n && away(f) > threshold) ++f;
+  double arrived = features.TimeMs(static_cast<std::size_t>(f));
+  if (f > from) {
+    const double before = away(f - 1), after = away(f);
+    if (before > after) {
+      arrived -=
+          features.hop_ms * (1.0 - std::clamp((before - threshold) / (before - after), 0.0, 1.0));
+    }
+  }
+  return std::min(arrived, ms + kGlideLatestMs);
+}
+
 }  // namespace
 
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
   if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);
+  if (kind == SyllableKind::Glide) return IntoGlideVowel(features, ms);
   const Placing placing = PlacingOf(kind, frication);
   if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
   const std::vector<float>& track = features.*placing.track;

@@ -11,6 +11,10 @@ namespace {
 // places); its threshold (kDoubtfulBelow) marks 12% of that half, the same vowel again
 // aside (always doubtful). On the even half, not fitted, it caught 67% of the places more
 // than 30 ms off while marking 9.5%; on both halves together, 81% while marking 11.2%.
+// Since glides and palatal r were placed anew (fewer misses, mostly ones it caught), 65%
+// and 9.5% on the even half, 79% and 11.3% together; refitted then, it did no better (the
+// odd half 34 of 41 caught against 36, marking 12.3% against 13.0%; the even half 17 of 26
+// either way).
 // A move is counted up to 300 ms: a first syllable that swells slowly out of silence is
 // as hard to place as a slow vowel change (a cap of 100, 150, 200, 300 ms caught 46, 46,
 // 47, 47 of the odd half's 53 misses). Each input is capped and scaled as the script does.

@@ -34,7 +34,15 @@ constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN)
 //  - a first syllable that starts with a nasal or a glide is found like one after a vowel:
 //    the first rise out of silence is its murmur or its glide, not its vowel (a first r is
 //    sung like a stop, d-like, and is found like any syllable after silence);
-//  - a vowel after ん opens from ん's closure, so it is found like a nasal's vowel.
+//  - a vowel after ん opens from ん's closure, so it is found like a nasal's vowel;
+//  - a palatal r (rya, ryu, ryo, rye) is a tap, a brief closure, then a y gliding into
+//    the vowel: the glide's move is the stronger change, and a liquid's evidence (the shape
+//    arriving at the vowel's) finds it, 45 to 105 ms after the vowel the makers hear where
+//    the level climbs out of the tap. It is found and placed as a plosive is, the whole
+//    level climbing to 6 dB below the vowel's (the odd half, placed so on the liquid's own
+//    candidates with the whole level at 3, 4, 6, 8, 10 dB: 89%, 92%, 92%, 86%, 92% of
+//    palatal r within 30 ms, from 86%; found so too, liquids 97.1% -> 99.0%; the even half
+//    95.6% -> 97.8% of liquids).
 SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_t i) {
   const ExpectedSyllable& syllable = expected[i];
   if (syllable.kind == SyllableKind::AfterSilence &&
@@ -45,6 +53,7 @@ SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_
       expected[i - 1].kind == SyllableKind::SyllabicN) {
     return SyllableKind::Nasal;
   }
+  if (syllable.kind == SyllableKind::Liquid && syllable.palatal) return SyllableKind::Plosive;
   return syllable.kind;
 }
 

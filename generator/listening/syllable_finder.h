@@ -19,6 +19,8 @@ struct ExpectedSyllable {
   SyllableKind consonant = SyllableKind::NoConsonant;
   // How its consonant's noise is made, if it is a fricative or an affricate (FricationOf).
   Frication frication = Frication::None;
+  // Whether a y comes between its consonant and its vowel (IsPalatal).
+  bool palatal = false;
 };
 
 // Where a syllable was heard. When the audio gives no clear onset, `clear` is false and

@@ -112,6 +112,11 @@ Frication FricationOf(std::u16string_view romaji) {
   }
 }
 
+bool IsPalatal(std::u16string_view romaji) {
+  return IsRomaji(romaji) && romaji.size() > 2 && Lower(romaji[1]) == u'y' && !IsVowel(romaji[0]) &&
+         Lower(romaji[0]) != u'y';
+}
+
 std::u16string_view KindName(SyllableKind kind) {
   switch (kind) {
     case SyllableKind::AfterSilence:

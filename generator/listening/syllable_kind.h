@@ -40,6 +40,10 @@ enum class Frication {
 // The frication of a syllable's consonant, from its table value (romaji).
 Frication FricationOf(std::u16string_view romaji);
 
+// Whether a syllable's consonant is palatalised: a y between it and its vowel (kya, nyu,
+// ryo), from its table value (romaji).
+bool IsPalatal(std::u16string_view romaji);
+
 // A short English name for reports and benchmarks ("plosive", "same vowel", ...).
 std::u16string_view KindName(SyllableKind kind);
 

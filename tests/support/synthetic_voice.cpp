@@ -163,7 +163,10 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     const bool murmur = syllable.vowel == 'n';
     double value = 0.0;
     if (since >= 0.0) {
-      value = source.Voiced(vowel, murmur) * (murmur ? 0.5 : 1.0);
+      value = syllable.palatal && since < 80.0
+                  ? source.Voiced(
+                        Between(FormantsOf('i'), vowel, std::max(0.0, since - 40.0) / 40.0), false)
+                  : source.Voiced(vowel, murmur) * (murmur ? 0.5 : 1.0);
       switch (syllable.start) {
         case SyllableKind::AfterSilence:  // a 15 ms swell from silence
           value *= std::min(1.0, since / 15.0);

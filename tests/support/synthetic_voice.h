@@ -17,6 +17,9 @@ struct SungSyllable {
   // How a fricative's noise is made: voiceless hiss, hiss over a buzz (z), or breath
   // through the vowel's own formants (h).
   Frication frication = Frication::None;
+  // A liquid with a y after its tap (rya, ryo): the vowel starts where the tap ends, as an
+  // i held 40 ms that then moves into the vowel in 40 ms (the stronger change).
+  bool palatal = false;
 };
 
 struct Singing {
@@ -53,7 +56,8 @@ struct SungRecording {
 // weighted by three formants; a plosive is closure silence, a burst and a little
 // aspiration; a fricative is high-band noise (over a low buzz when voiced; an h is breath
 // shaped by its vowel's formants); an affricate a closure then frication; a
-// nasal a low murmur with weak formants; a liquid a short dip; a glide a formant move
+// nasal a low murmur with weak formants; a liquid a short dip (a palatal one followed by
+// a y); a glide a formant move
 // from i or u; ん the vowel turning into a murmur. Deterministic.
 SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singing = {});
 

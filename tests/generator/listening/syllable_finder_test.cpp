@@ -29,7 +29,7 @@ std::vector<ExpectedSyllable> Expected(const std::vector<SungSyllable>& sung, do
   for (std::size_t k = 0; k < sung.size(); ++k) {
     expected.push_back({k == 0 ? SyllableKind::AfterSilence : sung[k].start,
                         kFirstGridMs + beat_ms * k, k == 0 ? first_consonant : sung[k].start,
-                        sung[k].frication});
+                        sung[k].frication, sung[k].palatal});
   }
   return expected;
 }
@@ -41,6 +41,13 @@ std::vector<SungSyllable> LineOf(SyllableKind kind, Frication frication = Fricat
   for (const char vowel : {'a', 'i', 'a', 'u', 'a', 'e', 'o'}) {
     line.push_back({kind, vowel, frication});
   }
+  return line;
+}
+
+// The same with rya, ryi... : a tap, then a y gliding into the vowel.
+std::vector<SungSyllable> PalatalLine() {
+  std::vector<SungSyllable> line = LineOf(SyllableKind::Liquid);
+  for (std::size_t k = 1; k < line.size(); ++k) line[k].palatal = true;
   return line;
 }
 
@@ -131,6 +138,8 @@ std::vector<FinderCase> Cases() {
       {"affricates", LineOf(SyllableKind::Affricate), plain, kBeatMs, 20.0},
       {"nasals", LineOf(SyllableKind::Nasal), plain, kBeatMs, 20.0},
       {"liquids", LineOf(SyllableKind::Liquid), plain, kBeatMs, 25.0},
+      // The y's move into the vowel is the stronger change, not where the vowel starts.
+      {"palatal r", PalatalLine(), plain, kBeatMs, 25.0},
       {"glides", LineOf(SyllableKind::Glide), plain, kBeatMs, 30.0},
       {"glides as loud as their vowels", LineOf(SyllableKind::Glide), loud_glides, kBeatMs, 30.0},
       {"vowels and n",

@@ -114,6 +114,19 @@ TEST(SyllableKind, FricationOfTheConsonant) {
   }
 }
 
+// A y between the consonant and its vowel moves where a palatal r's vowel is placed.
+TEST(SyllableKind, PalatalConsonants) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {u"rya", true}, {u"ryu", true}, {u"RYO", true},           {u"kye", true}, {u"nyo", true},
+      {u"ra", false}, {u"ya", false}, {u"yu", false},           {u"n", false},  {u"a", false},
+      {u"ry", false}, {u"ie", false}, {u"\u308a\u3083", false}, {u"", false},
+  };
+  for (const auto& [romaji, palatal] : cases) {
+    SCOPED_TRACE(std::string(romaji.begin(), romaji.end()));
+    EXPECT_EQ(IsPalatal(romaji), palatal);
+  }
+}
+
 TEST(SyllableKind, EveryKindHasAName) {
   for (int k = 0; k <= static_cast<int>(SyllableKind::SyllabicN); ++k) {
     EXPECT_FALSE(KindName(static_cast<SyllableKind>(k)).empty()) << k;
