@@ -254,9 +254,10 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
           return {&SoundFeatures::mid, 10.0f, 0.0};
       }
     case SyllableKind::NoConsonant:
-      // A vowel turning into another is heard a little after the peak of the change (tried
-      // on the odd half at 0, 10, 20 and 30 ms: 67%, 69%, 64%, 56% within 30 ms; the even
-      // half, 78% -> 87% with 10).
+      // A vowel turning into another is placed along its move (AlongTheMove); where the
+      // shape shows no move to follow, a little after the peak of the change (tried on the
+      // odd half at 0, 10, 20 and 30 ms: 67%, 69%, 64%, 56% within 30 ms; the even half,
+      // 78% -> 87% with 10).
       return {nullptr, 0.0f, 10.0};
     case SyllableKind::Glide:
       return {nullptr, 0.0f, 20.0};
@@ -320,12 +321,66 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
   return crossing ? std::min(*crossing, ms) : ms;
 }
 
+// One vowel turning into another may take 40 to 200 ms, and its change of shape peaks
+// anywhere within that move (two peaks, where the formants move one after the other): the
+// new vowel is heard where the shape has come most of the way from the old vowel's, 60 to
+// 120 ms before the peak, to the new one's, 60 to 120 ms after it. On the odd half, 0.5,
+// 0.6, 0.7, 0.8, 0.9 of the way gave 75%, 83%, 88%, 78%, 48% of vowels after vowels within
+// 30 ms (from 81% a fixed 10 ms after the peak); the even half, 89% -> 89% with 0.7.
+constexpr double kMoveFraction = 0.7;
+constexpr double kSteadyNearMs = 60.0;
+constexpr double kSteadyFarMs = 120.0;
+// The crossing nearest the peak, at most this far from it: a move's own length.
+constexpr double kMoveReachMs = 100.0;
+
+std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
+  if (features.shape.size() != features.size()) return std::nullopt;
+  const auto n = static_cast<std::ptrdiff_t>(features.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  const Shape from = MeanShape(features, frame(ms - kSteadyFarMs), frame(ms - kSteadyNearMs));
+  const Shape to = MeanShape(features, frame(ms + kSteadyNearMs), frame(ms + kSteadyFarMs));
+  double way = 0.0;
+  for (int b = 0; b < kShapeBands; ++b) way += (to[b] - from[b]) * (to[b] - from[b]);
+  if (way <= 0.0) return std::nullopt;
+  // How far along the way a frame's shape has come (0: the old vowel's, 1: the new one's),
+  // over three frames, so that one frame's wobble does not cross.
+  const auto along = [&](std::ptrdiff_t f) {
+    double sum = 0.0;
+    const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, f - 1);
+    const std::ptrdiff_t last = std::min(n - 1, f + 1);
+    for (std::ptrdiff_t g = first; g <= last; ++g) {
+      for (int b = 0; b < kShapeBands; ++b) {
+        sum += (features.shape[g][b] - from[b]) * (to[b] - from[b]);
+      }
+    }
+    return sum / way / static_cast<double>(last - first + 1);
+  };
+  const std::ptrdiff_t peak = frame(ms);
+  const auto reach = static_cast<std::ptrdiff_t>(std::lround(kMoveReachMs / features.hop_ms));
+  for (std::ptrdiff_t away = 0; away <= reach; ++away) {
+    for (const std::ptrdiff_t f : {peak + away, peak - away}) {
+      if (f <= 0 || f >= n) continue;
+      const double before = along(f - 1), after = along(f);
+      if (before < kMoveFraction && after >= kMoveFraction) {
+        return features.TimeMs(static_cast<std::size_t>(f - 1)) +
+               features.hop_ms * (kMoveFraction - before) / (after - before);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
   if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);
   const Placing placing = PlacingOf(kind, frication);
+  if (kind == SyllableKind::NoConsonant) {
+    return AlongTheMove(features, ms).value_or(ms + placing.shift_ms);
+  }
   if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
   const std::vector<float>& track = features.*placing.track;
   const auto n = static_cast<std::ptrdiff_t>(track.size());
