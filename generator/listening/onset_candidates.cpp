@@ -333,8 +333,23 @@ constexpr double kSteadyFarMs = 120.0;
 // The crossing nearest the peak, at most this far from it: a move's own length.
 constexpr double kMoveReachMs = 100.0;
 
+// Where the vowel's level rises `below_db` short of the vowel's own (the median 30 to 100
+// ms after the candidate).
+std::optional<double> RiseToVowel(const SoundFeatures& features, const std::vector<float>& track,
+                                  float below_db, double ms) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
+  std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
+  return RisingCrossing(features, track, vowel[vowel.size() / 2] - below_db, ms);
+}
+
+}  // namespace
+
 std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
-  if (features.shape.size() != features.size()) return std::nullopt;
+  if (features.size() == 0 || features.shape.size() != features.size()) return std::nullopt;
   const auto n = static_cast<std::ptrdiff_t>(features.size());
   const auto frame = [&](double at) {
     return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
@@ -372,7 +387,11 @@ std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
   return std::nullopt;
 }
 
-}  // namespace
+std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
+  if (features.size() == 0) return std::nullopt;
+  const Placing placing = PlacingOf(SyllableKind::AfterSilence, Frication::None);
+  return RiseToVowel(features, features.*placing.track, placing.below_db, ms);
+}
 
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
@@ -405,11 +424,7 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
     }
     return crossing;
   }
-  // The vowel's level: the median over 30 to 100 ms after the candidate.
-  std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
-  std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
-  return RisingCrossing(features, track, vowel[vowel.size() / 2] - placing.below_db, ms)
-      .value_or(ms);
+  return RiseToVowel(features, track, placing.below_db, ms).value_or(ms);
 }
 
 }  // namespace renzoku
