@@ -323,11 +323,15 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
 
 // One vowel turning into another may take 40 to 200 ms, and its change of shape peaks
 // anywhere within that move (two peaks, where the formants move one after the other): the
-// new vowel is heard where the shape has come most of the way from the old vowel's, 60 to
-// 120 ms before the peak, to the new one's, 60 to 120 ms after it. On the odd half, 0.5,
-// 0.6, 0.7, 0.8, 0.9 of the way gave 75%, 83%, 88%, 78%, 48% of vowels after vowels within
-// 30 ms (from 81% a fixed 10 ms after the peak); the even half, 89% -> 89% with 0.7.
-constexpr double kMoveFraction = 0.7;
+// new vowel is heard where the shape has come two thirds of the way from the old vowel's,
+// 60 to 120 ms before the peak, to the new one's, 60 to 120 ms after it. On the odd half,
+// 0.5, 0.6, 0.64, 0.66-0.68, 0.69, 0.72, 0.75, 0.8, 0.9 of the way gave 75%, 84%, 87%, 91%,
+// 90%, 88%, 87%, 78%, 48% of vowels after vowels within 30 ms (from 81% a fixed 10 ms after
+// the peak); the even half, 89% -> 96% with 0.67 (0.7 put one of dorodoro-vcv's just past
+// 30 ms). Windows of 40-100, 90-150 or 60-150 ms, the bands of the first formants alone,
+// the crossing first or last in reach instead of nearest, or an iteration recentring the
+// windows did no better.
+constexpr double kMoveFraction = 0.67;
 constexpr double kSteadyNearMs = 60.0;
 constexpr double kSteadyFarMs = 120.0;
 // The crossing nearest the peak, at most this far from it: a move's own length.

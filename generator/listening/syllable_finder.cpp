@@ -68,9 +68,8 @@ SyllableKind PlacedKind(const ExpectedSyllable& syllable, SyllableKind listened)
 // change comes first, the vowel the maker hears after it (vowels after vowels, odd half
 // 75% -> 80%, even 89% -> 89%; 3 and 6 dB did the same on the odd half). A ん sung open, a
 // nasal vowel with no closure to climb out of, turns into the vowel as one vowel into
-// another, and is placed along that move (vowels after vowels, odd half 88.4% -> 89.9%,
-// even 89.3% unchanged; after every ん, the odd half was unchanged and the even half one
-// better, but a closed ん's vowel 45 ms late).
+// another, and is placed along that move (vowels after vowels, odd half 89.9% -> 91.3%,
+// even 96.4% unchanged; placing every vowel after ん so put a closed ん's vowel 45 ms late).
 double VowelAfterN(const SoundFeatures& features, double ms) {
   if (const std::optional<double> rise = OutOfClosure(features, ms)) return *rise;
   return AlongTheMove(features, ms).value_or(ms);
