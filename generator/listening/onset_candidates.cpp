@@ -254,9 +254,10 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
           return {&SoundFeatures::mid, 10.0f, 0.0};
       }
     case SyllableKind::NoConsonant:
-      // A vowel turning into another is heard a little after the peak of the change (tried
-      // on the odd half at 0, 10, 20 and 30 ms: 67%, 69%, 64%, 56% within 30 ms; the even
-      // half, 78% -> 87% with 10).
+      // A vowel turning into another is placed along its move (AlongTheMove); where the
+      // shape shows no move to follow, a little after the peak of the change (tried on the
+      // odd half at 0, 10, 20 and 30 ms: 67%, 69%, 64%, 56% within 30 ms; the even half,
+      // 78% -> 87% with 10).
       return {nullptr, 0.0f, 10.0};
     case SyllableKind::Liquid:
       return {nullptr, 0.0f, 10.0};
@@ -369,13 +370,90 @@ double IntoGlideVowel(const SoundFeatures& features, double ms) {
   return std::min(arrived, ms + kGlideLatestMs);
 }
 
+// One vowel turning into another may take 40 to 200 ms, and its change of shape peaks
+// anywhere within that move (two peaks, where the formants move one after the other): the
+// new vowel is heard where the shape has come two thirds of the way from the old vowel's,
+// 60 to 120 ms before the peak, to the new one's, 60 to 120 ms after it. On the odd half,
+// 0.5, 0.6, 0.64, 0.66-0.68, 0.69, 0.72, 0.75, 0.8, 0.9 of the way gave 75%, 84%, 87%, 91%,
+// 90%, 88%, 87%, 78%, 48% of vowels after vowels within 30 ms (from 81% a fixed 10 ms after
+// the peak); the even half, 89% -> 96% with 0.67 (0.7 put one of dorodoro-vcv's just past
+// 30 ms). Windows of 40-100, 90-150 or 60-150 ms, the bands of the first formants alone,
+// the crossing first or last in reach instead of nearest, or an iteration recentring the
+// windows did no better.
+constexpr double kMoveFraction = 0.67;
+constexpr double kSteadyNearMs = 60.0;
+constexpr double kSteadyFarMs = 120.0;
+// The crossing nearest the peak, at most this far from it: a move's own length.
+constexpr double kMoveReachMs = 100.0;
+
+// Where the vowel's level rises `below_db` short of the vowel's own (the median 30 to 100
+// ms after the candidate).
+std::optional<double> RiseToVowel(const SoundFeatures& features, const std::vector<float>& track,
+                                  float below_db, double ms) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
+  std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
+  return RisingCrossing(features, track, vowel[vowel.size() / 2] - below_db, ms);
+}
+
 }  // namespace
+
+std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
+  if (features.size() == 0 || features.shape.size() != features.size()) return std::nullopt;
+  const auto n = static_cast<std::ptrdiff_t>(features.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  const Shape from = MeanShape(features, frame(ms - kSteadyFarMs), frame(ms - kSteadyNearMs));
+  const Shape to = MeanShape(features, frame(ms + kSteadyNearMs), frame(ms + kSteadyFarMs));
+  double way = 0.0;
+  for (int b = 0; b < kShapeBands; ++b) way += (to[b] - from[b]) * (to[b] - from[b]);
+  if (way <= 0.0) return std::nullopt;
+  // How far along the way a frame's shape has come (0: the old vowel's, 1: the new one's),
+  // over three frames, so that one frame's wobble does not cross.
+  const auto along = [&](std::ptrdiff_t f) {
+    double sum = 0.0;
+    const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, f - 1);
+    const std::ptrdiff_t last = std::min(n - 1, f + 1);
+    for (std::ptrdiff_t g = first; g <= last; ++g) {
+      for (int b = 0; b < kShapeBands; ++b) {
+        sum += (features.shape[g][b] - from[b]) * (to[b] - from[b]);
+      }
+    }
+    return sum / way / static_cast<double>(last - first + 1);
+  };
+  const std::ptrdiff_t peak = frame(ms);
+  const auto reach = static_cast<std::ptrdiff_t>(std::lround(kMoveReachMs / features.hop_ms));
+  for (std::ptrdiff_t away = 0; away <= reach; ++away) {
+    for (const std::ptrdiff_t f : {peak + away, peak - away}) {
+      if (f <= 0 || f >= n) continue;
+      const double before = along(f - 1), after = along(f);
+      if (before < kMoveFraction && after >= kMoveFraction) {
+        return features.TimeMs(static_cast<std::size_t>(f - 1)) +
+               features.hop_ms * (kMoveFraction - before) / (after - before);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
+  if (features.size() == 0) return std::nullopt;
+  const Placing placing = PlacingOf(SyllableKind::AfterSilence, Frication::None);
+  return RiseToVowel(features, features.*placing.track, placing.below_db, ms);
+}
 
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
   if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);
   if (kind == SyllableKind::Glide) return IntoGlideVowel(features, ms);
   const Placing placing = PlacingOf(kind, frication);
+  if (kind == SyllableKind::NoConsonant) {
+    return AlongTheMove(features, ms).value_or(ms + placing.shift_ms);
+  }
   if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
   const std::vector<float>& track = features.*placing.track;
   const auto n = static_cast<std::ptrdiff_t>(track.size());
@@ -400,11 +478,7 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
     }
     return crossing;
   }
-  // The vowel's level: the median over 30 to 100 ms after the candidate.
-  std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
-  std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
-  return RisingCrossing(features, track, vowel[vowel.size() / 2] - placing.below_db, ms)
-      .value_or(ms);
+  return RiseToVowel(features, track, placing.below_db, ms).value_or(ms);
 }
 
 }  // namespace renzoku

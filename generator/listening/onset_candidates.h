@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "listening/sound_features.h"
@@ -23,5 +24,15 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
 // the vowel's own on its way up out of the consonant.
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms);
+
+// Where a vowel turning into another, its change peaking at `ms`, is heard: most of the way
+// along the move of the spectrum's shape from the old vowel's to the new one's. Nothing
+// where the shape shows no such move near `ms`.
+std::optional<double> AlongTheMove(const SoundFeatures& features, double ms);
+
+// Where the formant band climbs out of a closure near `ms` to 10 dB below the vowel after
+// it, as a first syllable's vowel is placed; nothing where it lies no lower than that
+// before (a ん sung open, as a nasal vowel).
+std::optional<double> OutOfClosure(const SoundFeatures& features, double ms);
 
 }  // namespace renzoku

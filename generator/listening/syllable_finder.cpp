@@ -62,15 +62,7 @@ SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_
 // after a vowel: the silence before it is its closure, and a voiced one's buzz (d, z, v)
 // would otherwise pass for its vowel (one syllable in 70 better on each half of the
 // development banks; the rest unchanged).
-//
-// A vowel after ん is found like a nasal's, but placed as a first syllable is, where the
-// formant band has climbed out of the closure to 10 dB below the vowel: the murmur's own
-// change comes first, the vowel the maker hears after it (vowels after vowels, odd half
-// 75% -> 80%, even 89% -> 89%; 3 and 6 dB did the same on the odd half).
 SyllableKind PlacedKind(const ExpectedSyllable& syllable, SyllableKind listened) {
-  if (syllable.kind == SyllableKind::NoConsonant && listened == SyllableKind::Nasal) {
-    return SyllableKind::AfterSilence;
-  }
   if (syllable.kind == SyllableKind::AfterSilence &&
       (syllable.consonant == SyllableKind::Plosive ||
        syllable.consonant == SyllableKind::Fricative ||
@@ -78,6 +70,18 @@ SyllableKind PlacedKind(const ExpectedSyllable& syllable, SyllableKind listened)
     return syllable.consonant;
   }
   return listened;
+}
+
+// A vowel after ん is found like a nasal's, but placed as a first syllable is, where the
+// formant band has climbed out of the closure to 10 dB below the vowel: the murmur's own
+// change comes first, the vowel the maker hears after it (vowels after vowels, odd half
+// 75% -> 80%, even 89% -> 89%; 3 and 6 dB did the same on the odd half). A ん sung open, a
+// nasal vowel with no closure to climb out of, turns into the vowel as one vowel into
+// another, and is placed along that move (vowels after vowels, odd half 89.9% -> 91.3%,
+// even 96.4% unchanged; placing every vowel after ん so put a closed ん's vowel 45 ms late).
+double VowelAfterN(const SoundFeatures& features, double ms) {
+  if (const std::optional<double> rise = OutOfClosure(features, ms)) return *rise;
+  return AlongTheMove(features, ms).value_or(ms);
 }
 
 bool HasConsonant(SyllableKind kind) {
@@ -197,8 +201,13 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const FollowedSyllable& place = followed[i];
     const SyllableKind placed = PlacedKind(expected[i], kinds[i]);
-    double note =
-        place.heard ? RefineOnset(features, placed, expected[i].frication, place.ms) : place.ms;
+    double note = place.ms;
+    if (place.heard && expected[i].kind == SyllableKind::NoConsonant &&
+        kinds[i] == SyllableKind::Nasal) {
+      note = VowelAfterN(features, place.ms);
+    } else if (place.heard) {
+      note = RefineOnset(features, placed, expected[i].frication, place.ms);
+    }
     // Only a first syllable placed as its stop or frication can open with a buzz.
     if (place.heard && expected[i].kind == SyllableKind::AfterSilence && placed != kinds[i]) {
       note = PastTheBuzz(features, note);

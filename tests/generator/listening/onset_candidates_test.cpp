@@ -1,14 +1,113 @@
 // Where a chosen candidate's vowel is placed, on sound features drawn by hand so that the
-// answer is known.
+// answer is known: a move of the spectrum's shape of known start and length (a glide into
+// its vowel, a vowel into another), a formant band with or without a closure (after ん).
 
 #include "listening/onset_candidates.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "listening/sound_features.h"
 
 namespace renzoku {
 namespace {
+
+constexpr std::size_t kFrames = 600;  // 3 s of 5 ms frames
+
+// A voice held at one level, its shape that of one vowel until `from_ms`, then moving evenly
+// to another's over `move_ms`, then held there.
+SoundFeatures ShapeMove(double from_ms, double move_ms) {
+  SoundFeatures features;
+  features.level.assign(kFrames, -20.0f);
+  features.low.assign(kFrames, -25.0f);
+  features.mid.assign(kFrames, -22.0f);
+  features.high.assign(kFrames, -40.0f);
+  features.voicing.assign(kFrames, 0.8f);
+  features.change.assign(kFrames, 1.0f);
+  features.vowel_change.assign(kFrames, 0.5f);
+  features.shape.resize(kFrames);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double along = std::clamp((features.TimeMs(f) - from_ms) / move_ms, 0.0, 1.0);
+    for (int b = 0; b < kShapeBands; ++b) {
+      // Two vowels with their formants in different bands: each band's level moves by up to
+      // 12 dB one way or the other.
+      const double old_vowel = 6.0 * std::sin(0.9 * b);
+      const double new_vowel = 6.0 * std::cos(1.3 * b);
+      features.shape[f][b] = static_cast<float>(old_vowel + along * (new_vowel - old_vowel));
+    }
+  }
+  return features;
+}
+
+struct MoveCase {
+  const char* name;
+  double move_ms;
+  std::vector<double> peaks_ms;  // where the change might peak within the move
+};
+
+// A slow move's change may peak anywhere in it; where the new vowel is heard must not
+// depend on which peak was taken, and lies in the later part of the move, where the shape
+// has come most of the way.
+TEST(OnsetPlacing, AVowelAfterAVowelIsPlacedAlongItsMoveWhereverItsChangePeaks) {
+  constexpr double kFrom = 1000.0;
+  const std::vector<MoveCase> cases{
+      {"a quick move, 40 ms", 40.0, {985.0, 1000.0, 1020.0, 1040.0, 1055.0}},
+      {"a slow move, 100 ms", 100.0, {1040.0, 1050.0, 1060.0}},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SoundFeatures features = ShapeMove(kFrom, c.move_ms);
+    std::vector<double> places;
+    for (const double peak : c.peaks_ms) {
+      SCOPED_TRACE(peak);
+      const std::optional<double> place = AlongTheMove(features, peak);
+      ASSERT_TRUE(place.has_value());
+      EXPECT_GT(*place, kFrom + 0.5 * c.move_ms);
+      EXPECT_LT(*place, kFrom + c.move_ms);
+      EXPECT_DOUBLE_EQ(RefineOnset(features, SyllableKind::NoConsonant, Frication::None, peak),
+                       *place);
+      places.push_back(*place);
+    }
+    for (const double place : places) EXPECT_NEAR(place, places.front(), 2.0);
+  }
+}
+
+TEST(OnsetPlacing, WithNoMoveAVowelAfterAVowelStaysByItsPeak) {
+  const SoundFeatures held = ShapeMove(10000.0, 40.0);  // the move after the end
+  EXPECT_FALSE(AlongTheMove(held, 1000.0).has_value());
+  const double placed = RefineOnset(held, SyllableKind::NoConsonant, Frication::None, 1000.0);
+  EXPECT_GE(placed, 1000.0);
+  EXPECT_LE(placed, 1020.0);
+  EXPECT_FALSE(AlongTheMove(SoundFeatures{}, 1000.0).has_value());
+}
+
+// The formant band of a vowel (-22 dB) after ん: closed, it falls 25 dB for 100 ms and
+// climbs back over 30 ms from 1000 ms; sung open, as a nasal vowel, it dips only 4 dB.
+SoundFeatures AfterN(float dip_db) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const double climbed = std::clamp((ms - 1000.0) / 30.0, 0.0, 1.0);
+    if (ms >= 900.0) features.mid[f] = static_cast<float>(-22.0 - dip_db * (1.0 - climbed));
+  }
+  return features;
+}
+
+TEST(OnsetPlacing, AVowelAfterAClosedNIsPlacedWhereItClimbsOutOfTheClosure) {
+  const std::optional<double> place = OutOfClosure(AfterN(25.0f), 1005.0);
+  ASSERT_TRUE(place.has_value());
+  // 10 dB below the vowel: 15 dB of the 25 climbed, 18 ms into the climb.
+  EXPECT_NEAR(*place, 1018.0, 3.0);
+}
+
+TEST(OnsetPlacing, AnNSungOpenHasNoClosureToClimbOutOf) {
+  EXPECT_FALSE(OutOfClosure(AfterN(4.0f), 1005.0).has_value());
+  EXPECT_FALSE(OutOfClosure(SoundFeatures{}, 1005.0).has_value());
+}
 
 // One second of frames whose spectral shape moves in a straight line, from a glide's
 // (one band 10 dB up, another 10 dB down) at `from_ms` to its vowel's (flat) at `to_ms`.
