@@ -20,12 +20,15 @@ struct PlaceEvidence {
   double change_db = 0.0;
   // How long the change stays above half of that around it, ms.
   double move_ms = 0.0;
+  // A first syllable that opens without a stop or a frication (a vowel, a nasal, a glide,
+  // a liquid): it swells out of silence, and where in the swell makers put it varies.
+  bool soft_start = false;
 };
 
 // How sure the place is, 0 to 1, from the kind of syllable (as spelt) and the evidence.
 double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence);
 
 // Below this confidence a place is doubtful: where bench/fit-doubtful's threshold lies.
-inline constexpr double kDoubtfulBelow = 0.942;
+inline constexpr double kDoubtfulBelow = 0.959;
 
 }  // namespace renzoku

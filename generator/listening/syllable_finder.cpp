@@ -214,6 +214,8 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     }
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
     PlaceEvidence evidence;
+    evidence.soft_start =
+        expected[i].kind == SyllableKind::AfterSilence && !IsStopOrFrication(expected[i].consonant);
     evidence.candidate = place.heard;
     evidence.strength = place.heard ? place.strength : 0.0;
     for (const OnsetCandidate& other : candidates[i]) {

@@ -117,6 +117,11 @@ bool IsPalatal(std::u16string_view romaji) {
          Lower(romaji[0]) != u'y';
 }
 
+bool IsStopOrFrication(SyllableKind kind) {
+  return kind == SyllableKind::Plosive || kind == SyllableKind::Fricative ||
+         kind == SyllableKind::Affricate;
+}
+
 std::u16string_view KindName(SyllableKind kind) {
   switch (kind) {
     case SyllableKind::AfterSilence:

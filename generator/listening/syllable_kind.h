@@ -44,6 +44,10 @@ Frication FricationOf(std::u16string_view romaji);
 // ryo), from its table value (romaji).
 bool IsPalatal(std::u16string_view romaji);
 
+// Whether a consonant closes or narrows the mouth to noise before its vowel (a plosive, a
+// fricative, an affricate), so that its vowel starts at a clear event.
+bool IsStopOrFrication(SyllableKind kind);
+
 // A short English name for reports and benchmarks ("plosive", "same vowel", ...).
 std::u16string_view KindName(SyllableKind kind);
 
