@@ -10,23 +10,25 @@ namespace {
 // bench/fit-doubtful on the odd half of the three development banks' recordings (1648
 // places); its threshold (kDoubtfulBelow) marks 11.5% of that half, the same vowel again
 // aside (always doubtful). Refitted once vowels after vowels, glides and palatal r were
-// placed anew, with a first syllable's soft start as an input: on the odd half it catches
-// 29 of 34 places more than 30 ms off while marking 12.3%; on the even half, not fitted,
-// 16 of 24 while marking 9.5%; together 78% while marking 10.9%. Without the soft start,
-// refitted the same way, 27 and 15 of them.
+// placed anew, with a first syllable's soft start and a syllable after ん as inputs: on
+// the odd half it catches 29 of 34 places more than 30 ms off while marking 12.2%; on the
+// even half, not fitted, 17 of 24 while marking 8.6%; together 79% while marking 10.4%.
+// Refitted the same way without the two, 27 and 15 of them; without the syllable after
+// ん, 29 and 16.
 // A move is counted up to 300 ms: a first syllable that swells slowly out of silence is
 // as hard to place as a slow vowel change (a cap of 100, 150, 200, 300 ms caught 46, 46,
 // 47, 47 of the odd half's 53 misses when it was chosen). Each input is capped and scaled
 // as the script does.
-constexpr double kBias = -1.498;
-constexpr double kNoCandidate = 0.372;
-constexpr double kStrength = -1.439;
-constexpr double kRival = 0.176;     // capped at 3
-constexpr double kChange = -1.876;   // dB / 10, capped at 20 dB
-constexpr double kSlowMove = 0.108;  // ms / 150, capped at 300 ms
-constexpr double kVowelAfterVowel = 0.672;
-constexpr double kStopOrFrication = 0.225;
-constexpr double kSoftStart = 0.802;
+constexpr double kBias = -1.541;
+constexpr double kNoCandidate = 0.369;
+constexpr double kStrength = -1.471;
+constexpr double kRival = 0.120;     // capped at 3
+constexpr double kChange = -1.863;   // dB / 10, capped at 20 dB
+constexpr double kSlowMove = 0.131;  // ms / 150, capped at 300 ms
+constexpr double kVowelAfterVowel = 0.686;
+constexpr double kStopOrFrication = 0.144;
+constexpr double kSoftStart = 0.852;
+constexpr double kAfterN = 0.660;
 
 }  // namespace
 
@@ -35,12 +37,12 @@ double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence) {
   if (kind == SyllableKind::SameVowel) return 0.0;
   const bool vowel = kind == SyllableKind::NoConsonant;
   const bool stop = IsStopOrFrication(kind);
-  const double z = kBias + kNoCandidate * (evidence.candidate ? 0.0 : 1.0) +
-                   kStrength * evidence.strength + kRival * std::min(evidence.rival, 3.0) +
-                   kChange * std::min(evidence.change_db, 20.0) / 10.0 +
-                   kSlowMove * std::min(evidence.move_ms, 300.0) / 150.0 +
-                   kVowelAfterVowel * (vowel ? 1.0 : 0.0) + kStopOrFrication * (stop ? 1.0 : 0.0) +
-                   kSoftStart * (evidence.soft_start ? 1.0 : 0.0);
+  const double z =
+      kBias + kNoCandidate * (evidence.candidate ? 0.0 : 1.0) + kStrength * evidence.strength +
+      kRival * std::min(evidence.rival, 3.0) + kChange * std::min(evidence.change_db, 20.0) / 10.0 +
+      kSlowMove * std::min(evidence.move_ms, 300.0) / 150.0 +
+      kVowelAfterVowel * (vowel ? 1.0 : 0.0) + kStopOrFrication * (stop ? 1.0 : 0.0) +
+      kSoftStart * (evidence.soft_start ? 1.0 : 0.0) + kAfterN * (evidence.after_n ? 1.0 : 0.0);
   return 1.0 - 1.0 / (1.0 + std::exp(-z));
 }
 

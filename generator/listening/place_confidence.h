@@ -23,12 +23,15 @@ struct PlaceEvidence {
   // A first syllable that opens without a stop or a frication (a vowel, a nasal, a glide,
   // a liquid): it swells out of silence, and where in the swell makers put it varies.
   bool soft_start = false;
+  // A syllable after ん: ん's murmur runs into its consonant, and where one ends and the
+  // other starts makers hear differently.
+  bool after_n = false;
 };
 
 // How sure the place is, 0 to 1, from the kind of syllable (as spelt) and the evidence.
 double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence);
 
 // Below this confidence a place is doubtful: where bench/fit-doubtful's threshold lies.
-inline constexpr double kDoubtfulBelow = 0.959;
+inline constexpr double kDoubtfulBelow = 0.958;
 
 }  // namespace renzoku

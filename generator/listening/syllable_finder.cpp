@@ -216,6 +216,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     PlaceEvidence evidence;
     evidence.soft_start =
         expected[i].kind == SyllableKind::AfterSilence && !IsStopOrFrication(expected[i].consonant);
+    evidence.after_n = i > 0 && expected[i - 1].kind == SyllableKind::SyllabicN;
     evidence.candidate = place.heard;
     evidence.strength = place.heard ? place.strength : 0.0;
     for (const OnsetCandidate& other : candidates[i]) {
