@@ -239,6 +239,38 @@ TEST(SyllableFinder, OnlyAnUnsurePlaceIsDoubtful) {
 
 // A plosive's consonant starts at its closure, before the vowel; every syllable of clean
 // singing is heard clearly.
+// Where makers disagree most, the evidence says so: a first syllable that swells out of
+// silence without a stop or a frication, and a syllable whose consonant follows ん.
+TEST(SyllableFinder, TellsASoftStartAndASyllableAfterN) {
+  const std::vector<SungSyllable> sung = {{SyllableKind::AfterSilence, 'a'},
+                                          {SyllableKind::SyllabicN, 'n'},
+                                          {SyllableKind::Plosive, 'a'},
+                                          {SyllableKind::Nasal, 'o'}};
+  const test::SungRecording recording = test::Sing(sung);
+  struct Start {
+    const char* name;
+    SyllableKind consonant;
+    bool soft;
+  };
+  const Start starts[] = {{"a first vowel", SyllableKind::NoConsonant, true},
+                          {"a first nasal", SyllableKind::Nasal, true},
+                          {"a first glide", SyllableKind::Glide, true},
+                          {"a first plosive", SyllableKind::Plosive, false},
+                          {"a first fricative", SyllableKind::Fricative, false}};
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    const auto expected = Expected(sung, kBeatMs, start.consonant);
+    const std::vector<HeardSyllable> heard = FindSyllables(recording.recording, expected, kBeatMs);
+    ASSERT_EQ(heard.size(), sung.size());
+    EXPECT_EQ(heard[0].evidence.soft_start, start.soft);
+    for (std::size_t k = 1; k < heard.size(); ++k) {
+      EXPECT_FALSE(heard[k].evidence.soft_start) << "syllable " << k;
+      EXPECT_EQ(heard[k].evidence.after_n, k == 2) << "syllable " << k;
+    }
+    EXPECT_FALSE(heard[0].evidence.after_n);
+  }
+}
+
 TEST(SyllableFinder, ConsonantStartsBeforeItsVowel) {
   const auto sung = LineOf(SyllableKind::Plosive);
   const test::SungRecording recording = test::Sing(sung);
