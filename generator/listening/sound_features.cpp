@@ -22,7 +22,8 @@ constexpr double kWindowSeconds = 0.02;
 // judged at lags up to 0.4 of the window, so it gets a window of its own that holds this
 // many of the voice's periods, a fifth to spare for vibrato.
 constexpr double kPeriodsInWindow = 3.0;
-// Periodicity is judged below 4 kHz (see Periodicity), so that window runs at this rate.
+// Periodicity is judged below 4 kHz (see Periodicity), so that window runs on the
+// recording low-passed at the first and taken down to about the second.
 constexpr double kPeriodicityTopHz = 4500.0;
 constexpr double kPeriodicityRateHz = 11025.0;
 constexpr int kChangeBands = kShapeBands;

@@ -63,10 +63,7 @@ SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_
 // would otherwise pass for its vowel (one syllable in 70 better on each half of the
 // development banks; the rest unchanged).
 SyllableKind PlacedKind(const ExpectedSyllable& syllable, SyllableKind listened) {
-  if (syllable.kind == SyllableKind::AfterSilence &&
-      (syllable.consonant == SyllableKind::Plosive ||
-       syllable.consonant == SyllableKind::Fricative ||
-       syllable.consonant == SyllableKind::Affricate)) {
+  if (syllable.kind == SyllableKind::AfterSilence && IsStopOrFrication(syllable.consonant)) {
     return syllable.consonant;
   }
   return listened;
