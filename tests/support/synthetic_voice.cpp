@@ -262,12 +262,25 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
                                ? 0.0
                                : std::sqrt(vowel_power / std::max<std::size_t>(1, vowel_samples)) *
                                      std::pow(10.0, -singing.noise_snr_db / 20.0);
+  // Mains hum: 50 Hz and its next three harmonics, each 6 dB under the one before (their
+  // RMS together about 0.82 of the first's amplitude).
+  const double hum_amplitude =
+      std::isinf(singing.hum_below_db)
+          ? 0.0
+          : std::sqrt(vowel_power / std::max<std::size_t>(1, vowel_samples)) *
+                std::pow(10.0, -singing.hum_below_db / 20.0) / 0.82;
   Voice noise(rate, singing.pitch_hz);
   out.recording.samples.reserve(count);
-  for (const double v : voice) {
+  for (std::size_t i = 0; i < voice.size(); ++i) {
     // Uniform noise in [-1, 1] has an RMS of 1/sqrt(3).
     const double n = noise_rms * std::sqrt(3.0) * noise.Noise();
-    out.recording.samples.push_back(static_cast<float>(std::clamp(v + n, -1.0, 1.0)));
+    double hum = 0.0;
+    for (int h = 1; h <= 4; ++h) {
+      hum += std::pow(0.5, h - 1) *
+             std::sin(2.0 * std::numbers::pi * 50.0 * h * static_cast<double>(i) / rate);
+    }
+    out.recording.samples.push_back(
+        static_cast<float>(std::clamp(voice[i] + n + hum_amplitude * hum, -1.0, 1.0)));
   }
   return out;
 }

@@ -28,6 +28,8 @@ struct Singing {
   double gain_db = 0.0;            // 0: vowels peak near -6 dB full scale
   // White noise this far below the vowels' level; infinite for none.
   double noise_snr_db = std::numeric_limits<double>::infinity();
+  // Mains hum (50 Hz and three harmonics) this far below the vowels' level; infinite for none.
+  double hum_below_db = std::numeric_limits<double>::infinity();
   // A breath in before the first syllable: 300 ms of breath through an a, ending 300 ms
   // before the first onset, about 16 dB below the vowels.
   bool breath_before = false;

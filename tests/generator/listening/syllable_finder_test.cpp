@@ -117,6 +117,11 @@ std::vector<FinderCase> Cases() {
   low_and_slow.beat_ms = 1000.0;
   test::Singing high_voice;
   high_voice.pitch_hz = 520.0;
+  // A room that hums (a ground loop): periodic, so it must not pass for singing.
+  test::Singing humming;
+  humming.hum_below_db = 20.0;
+  test::Singing humming_late = humming;
+  humming_late.first_onset_ms = kFirstGridMs + kBeatMs;
   return {
       {"plosives", plosives, plain, kBeatMs, 20.0},
       {"plosives in a low voice (82 Hz)", plosives, low_voice, kBeatMs, 20.0},
@@ -129,6 +134,8 @@ std::vector<FinderCase> Cases() {
        1000.0,
        30.0},
       {"plosives in a high voice (520 Hz)", plosives, high_voice, kBeatMs, 20.0},
+      {"a hum 20 dB under the voice", plosives, humming, kBeatMs, 20.0},
+      {"a hum, and the start a beat late", plosives, humming_late, kBeatMs, 20.0},
       {"a first stop voiced 90 ms before its release", plosives, buzz, kBeatMs, 20.0,
        SyllableKind::Plosive},
       {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
