@@ -446,6 +446,39 @@ std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
   return RiseToVowel(features, features.*placing.track, placing.below_db, ms);
 }
 
+// A glide after ん comes out of the murmur, where the formant band lies far under the
+// vowel's; the glide's own moves may peak before it has climbed (milk-a3's n ゆ, n わ: the
+// murmur's change into y or w was taken for the vowel, 60 to 110 ms early). Its vowel is
+// heard no earlier than the band's last climb to 5 dB under its highest from 50 ms before
+// the change to 150 ms after (3 to 6 dB did alike on the odd half: 9 of 10 glides after ん
+// within 30 ms, from 8; 8 and 10 dB lost one; the even half 12 -> 13 of 13 with 5).
+constexpr float kGlideUnderVowelDb = 5.0f;
+
+double GlideAfterN(const SoundFeatures& features, double ms) {
+  const double placed = IntoGlideVowel(features, ms);
+  if (features.size() == 0 || features.mid.size() != features.size()) return placed;
+  const std::vector<float>& track = features.mid;
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  std::ptrdiff_t top = frame(ms - 50.0);
+  for (std::ptrdiff_t f = top; f <= frame(ms + 150.0); ++f) {
+    if (track[f] > track[top]) top = f;
+  }
+  const float threshold = track[top] - kGlideUnderVowelDb;
+  const std::ptrdiff_t earliest = frame(ms - 130.0);
+  std::ptrdiff_t f = top;
+  while (f > earliest && track[f] >= threshold) --f;
+  if (f == earliest || f + 1 >= n) return placed;
+  double climbed = features.TimeMs(static_cast<std::size_t>(f));
+  const float step = track[f + 1] - track[f];
+  if (step > 0.0f) {
+    climbed += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
+  }
+  return std::max(placed, climbed);
+}
+
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
   if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);

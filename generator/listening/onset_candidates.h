@@ -35,4 +35,8 @@ std::optional<double> AlongTheMove(const SoundFeatures& features, double ms);
 // before (a ん sung open, as a nasal vowel).
 std::optional<double> OutOfClosure(const SoundFeatures& features, double ms);
 
+// Where a glide after ん, its change found at `ms`, reaches its vowel: as any glide's, but
+// never before the formant band has climbed out of the murmur to near the vowel's level.
+double GlideAfterN(const SoundFeatures& features, double ms);
+
 }  // namespace renzoku

@@ -202,6 +202,9 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     if (place.heard && expected[i].kind == SyllableKind::NoConsonant &&
         kinds[i] == SyllableKind::Nasal) {
       note = VowelAfterN(features, place.ms);
+    } else if (place.heard && placed == SyllableKind::Glide && i > 0 &&
+               expected[i - 1].kind == SyllableKind::SyllabicN) {
+      note = GlideAfterN(features, place.ms);
     } else if (place.heard) {
       note = RefineOnset(features, placed, expected[i].frication, place.ms);
     }

@@ -147,9 +147,46 @@ TEST(OnsetCandidates, AGlideIsPlacedPartwayThroughItsMove) {
   }
 }
 
+// The same move after ん, its formant band (-22 dB in the vowel) starting `murmur_db` under
+// the vowel and climbing to it evenly from 450 to 550 ms.
+SoundFeatures GlideOutOfMurmur(float murmur_db) {
+  SoundFeatures features = OneMove(400.0, 480.0);
+  features.mid.resize(features.size());
+  for (std::size_t f = 0; f < features.size(); ++f) {
+    const double climbed = std::clamp((features.TimeMs(f) - 450.0) / 100.0, 0.0, 1.0);
+    features.mid[f] = static_cast<float>(-22.0 - murmur_db * (1.0 - climbed));
+  }
+  return features;
+}
+
+// Out of ん's murmur, the glide's move may be over before its vowel is loud: the vowel is
+// heard no earlier than where the formant band has climbed to 5 dB under the vowel's.
+TEST(OnsetCandidates, AGlideAfterNIsHeardNoEarlierThanItsFormantsClimbOutOfTheMurmur) {
+  struct Case {
+    const char* name;
+    float murmur_db;
+    double candidate_ms;
+    double expected_ms;
+  };
+  const Case cases[] = {
+      // 13 of the 18 dB climbed: 72 ms into the climb.
+      {"a deep murmur, the move's own peak", 18.0f, 430.0, 522.0},
+      {"a deep murmur, the change as the murmur ends", 18.0f, 405.0, 522.0},
+      {"a shallow murmur, the move's own peak: placed as any glide", 4.0f, 430.0, 444.0},
+      {"a shallow murmur, the change as the murmur ends: as any glide", 4.0f, 405.0, 425.0},
+      {"a murmur 6 dB under: 1 dB of it climbed", 6.0f, 430.0, 466.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(GlideAfterN(GlideOutOfMurmur(c.murmur_db), c.candidate_ms), c.expected_ms, 1.5);
+  }
+  EXPECT_DOUBLE_EQ(GlideAfterN(OneMove(400.0, 480.0), 430.0), 444.0);  // no formant band
+}
+
 TEST(OnsetCandidates, AGlideWithoutFeaturesKeepsItsPlaceAfterTheChange) {
   EXPECT_DOUBLE_EQ(RefineOnset(SoundFeatures{}, SyllableKind::Glide, Frication::None, 300.0),
                    320.0);
+  EXPECT_DOUBLE_EQ(GlideAfterN(SoundFeatures{}, 300.0), 320.0);
 }
 
 }  // namespace
