@@ -178,7 +178,12 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     candidates.push_back(*found);
     grid.push_back(expected[i].grid_ms);
   }
-  const std::vector<FollowedSyllable> followed = FollowTempo(candidates, grid, beat_ms, span);
+  std::vector<bool> sung_late;
+  for (const ExpectedSyllable& syllable : expected) {
+    sung_late.push_back(syllable.kind == SyllableKind::SyllabicN);
+  }
+  const std::vector<FollowedSyllable> followed =
+      FollowTempo(candidates, grid, beat_ms, span, sung_late);
   if (followed.size() != expected.size()) {
     for (const ExpectedSyllable& syllable : expected) {
       heard.push_back({syllable.grid_ms, syllable.grid_ms, false, true});

@@ -55,6 +55,7 @@ struct Node {
   double best = std::numeric_limits<double>::infinity();
   std::ptrdiff_t from_syllable = -1;
   std::size_t from_node = 0;
+  std::ptrdiff_t via_node = -1;  // the late syllable between, when reached over one
 };
 
 double OffBeatCost(double gap_ms, std::size_t beats, double beat_ms) {
@@ -62,9 +63,30 @@ double OffBeatCost(double gap_ms, std::size_t beats, double beat_ms) {
   return std::min(off * off, kMostOffBeat);
 }
 
+// A ん may be sung late, the vowel before it held on and the syllable after it still on the
+// beat (tsukiyama-tomo-a3's にゃん, どん, ヴぉん: 80 ms after the beat, with a strong closure
+// there and a faint change on the beat). Such a ん is also followed as one between its
+// neighbours, who keep two beats between them: from the syllable before, the ん may come
+// later as freely as this many times the beat's looseness, but no earlier. Hearing it so is
+// a second guess, which costs a little more, so that only a clearly late ん is taken so.
+// Tried on the odd half with 2, 2.5, 3, 4 times and costs of 0.5, 0.75, 1, 1.25, 1.5: the
+// ん within 30 ms went from 95.1% to 97.5% with 2.5-4 and 0.75 (3 and 4 with 1 too), to
+// 96.3% with more; with no extra cost the syllables beside it moved (an after-silence and
+// a nasal off by 40 ms on the even half). The even half, 96.2% -> 100% with 3 and 1, and
+// nothing else moved on either half.
+constexpr double kLateLooseness = 3.0;
+constexpr double kLateGuess = 1.0;
+
+double LateCost(double gap_ms, double beat_ms) {
+  double off = (gap_ms - beat_ms) / (kLooseness * beat_ms);
+  if (off > 0.0) off /= kLateLooseness;
+  return std::min(off * off, kMostOffBeat);
+}
+
 std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>> candidates,
                                      std::span<const double> grid_ms, double beat_ms,
-                                     double shift_ms, double reach_beats, double* cost = nullptr) {
+                                     double shift_ms, double reach_beats, double* cost,
+                                     const std::vector<bool>& sung_late) {
   const std::size_t n = grid_ms.size();
   std::vector<std::vector<Node>> nodes(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -91,6 +113,31 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
             node.best = cost;
             node.from_syllable = static_cast<std::ptrdiff_t>(p);
             node.from_node = k;
+            node.via_node = -1;
+          }
+        }
+      }
+      // Over a syllable that may be sung late, from a syllable that keeps the beat to one.
+      if (i < 2 || sung_late.size() != n || !sung_late[i - 1] || sung_late[i] || sung_late[i - 2]) {
+        continue;
+      }
+      const std::size_t p = i - 2;
+      for (std::size_t k = 0; k < nodes[p].size(); ++k) {
+        const Node& before = nodes[p][k];
+        const double gap = node.ms - before.ms;
+        if (gap < 0.35 * beat_ms * 2.0) continue;
+        const double base =
+            before.best + OffBeatCost(gap, 2, beat_ms) + node.cost_here + kLateGuess;
+        if (base >= node.best) continue;
+        for (std::size_t m = 0; m < nodes[i - 1].size(); ++m) {
+          const Node& late = nodes[i - 1][m];
+          if (late.ms - before.ms < 0.35 * beat_ms || node.ms - late.ms < 0.35 * beat_ms) continue;
+          const double through = base + late.cost_here + LateCost(late.ms - before.ms, beat_ms);
+          if (through < node.best) {
+            node.best = through;
+            node.from_syllable = static_cast<std::ptrdiff_t>(p);
+            node.from_node = k;
+            node.via_node = static_cast<std::ptrdiff_t>(m);
           }
         }
       }
@@ -114,6 +161,10 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
   for (std::ptrdiff_t i = last; i >= 0;) {
     const Node& node = nodes[i][last_node];
     out[i] = {node.ms, true, node.strength};
+    if (node.via_node >= 0) {
+      const Node& late = nodes[i - 1][static_cast<std::size_t>(node.via_node)];
+      out[i - 1] = {late.ms, true, late.strength};
+    }
     last_node = node.from_node;
     i = node.from_syllable;
   }
@@ -164,7 +215,8 @@ double HeardBeat(const std::vector<FollowedSyllable>& followed, double beat_ms) 
 
 std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandidate>> candidates,
                                           std::span<const double> grid_ms, double beat_ms,
-                                          const std::optional<SungSpan>& span) {
+                                          const std::optional<SungSpan>& span,
+                                          const std::vector<bool>& sung_late) {
   if (grid_ms.empty() || !(beat_ms > 0)) return {};
   std::vector<double> grid(grid_ms.begin(), grid_ms.end());
   std::vector<FollowedSyllable> first;
@@ -187,7 +239,7 @@ std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandi
       }
       double cost = 0.0;
       std::vector<FollowedSyllable> path =
-          Follow(candidates, grid, beat, 0.0, kAnchoredReachBeats, &cost);
+          Follow(candidates, grid, beat, 0.0, kAnchoredReachBeats, &cost, sung_late);
       if (cost < best - kPreferSpan * (beat == typed ? 1.0 : 0.0)) {
         best = cost;
         first = std::move(path);
@@ -195,7 +247,7 @@ std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandi
       }
     }
   } else {
-    first = Follow(candidates, grid, beat_ms, 0.0, kReachBeats);
+    first = Follow(candidates, grid, beat_ms, 0.0, kReachBeats, nullptr, sung_late);
   }
   // Once on the frame, then again on the singer's own beat, starting where the first pass
   // heard the first syllable.
@@ -206,7 +258,8 @@ std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandi
   }
   // Anchored on the singing, the second pass keeps as near the frame as the first, so that
   // a syllable the first passed over cannot shift its neighbours a beat.
-  return Follow(candidates, regrid, beat, 0.0, span ? kAnchoredReachBeats : kReachBeats);
+  return Follow(candidates, regrid, beat, 0.0, span ? kAnchoredReachBeats : kReachBeats, nullptr,
+                sung_late);
 }
 
 }  // namespace renzoku

@@ -28,8 +28,12 @@ struct FollowedSyllable {
 // first syllable is sung where the singing starts, and the last vowel, held about a beat,
 // fades where it ends, so the span and the number of syllables give the singer's beat;
 // `grid_ms` and `beat_ms` are then only a hint.
+//
+// A syllable marked in `sung_late` (a ん) may also come late, its neighbours keeping the
+// beat between them.
 std::vector<FollowedSyllable> FollowTempo(std::span<const std::vector<OnsetCandidate>> candidates,
                                           std::span<const double> grid_ms, double beat_ms,
-                                          const std::optional<SungSpan>& span = std::nullopt);
+                                          const std::optional<SungSpan>& span = std::nullopt,
+                                          const std::vector<bool>& sung_late = {});
 
 }  // namespace renzoku
