@@ -9,26 +9,27 @@ namespace {
 // A logistic regression of "more than 30 ms off the maker's" on the evidence, fitted by
 // bench/fit-doubtful on the odd half of the three development banks' recordings (1648
 // places); its threshold (kDoubtfulBelow) marks 11.5% of that half, the same vowel again
-// aside (always doubtful). Refitted once vowels after vowels, glides and palatal r were
-// placed anew, with a first syllable's soft start and a syllable after ん as inputs: on
-// the odd half it catches 29 of 34 places more than 30 ms off while marking 12.2%; on the
-// even half, not fitted, 17 of 24 while marking 8.6%; together 79% while marking 10.4%.
-// Refitted the same way without the two, 27 and 15 of them; without the syllable after
-// ん, 29 and 16.
+// aside (always doubtful). Refitted once a ん could be heard late and glides after ん were
+// placed anew (which left fewer misses, the easier ones gone), with the consonant's
+// missing dip as a new input: on the odd half it catches 26 of 31 places more than 30 ms
+// off while marking 12.3%; on the even half, not fitted, 15 of 20 while marking 8.6%;
+// together 80% while marking 10.5%. Refitted the same way without the dip, 26 and 14.
 // A move is counted up to 300 ms: a first syllable that swells slowly out of silence is
 // as hard to place as a slow vowel change (a cap of 100, 150, 200, 300 ms caught 46, 46,
 // 47, 47 of the odd half's 53 misses when it was chosen). Each input is capped and scaled
-// as the script does.
-constexpr double kBias = -1.541;
-constexpr double kNoCandidate = 0.369;
-constexpr double kStrength = -1.471;
-constexpr double kRival = 0.120;     // capped at 3
-constexpr double kChange = -1.863;   // dB / 10, capped at 20 dB
-constexpr double kSlowMove = 0.131;  // ms / 150, capped at 300 ms
-constexpr double kVowelAfterVowel = 0.686;
-constexpr double kStopOrFrication = 0.144;
-constexpr double kSoftStart = 0.852;
-constexpr double kAfterN = 0.660;
+// as the script does. The weights of the rival and the slow move came out near nothing:
+// with the strength and the change they say little more.
+constexpr double kBias = -1.477;
+constexpr double kNoCandidate = 0.261;
+constexpr double kStrength = -1.371;
+constexpr double kRival = -0.200;    // capped at 3
+constexpr double kChange = -1.914;   // dB / 10, capped at 20 dB
+constexpr double kSlowMove = 0.018;  // ms / 150, capped at 300 ms
+constexpr double kVowelAfterVowel = 0.932;
+constexpr double kStopOrFrication = 0.360;
+constexpr double kSoftStart = 0.951;
+constexpr double kAfterN = 0.608;
+constexpr double kNoDip = 0.268;
 
 }  // namespace
 
@@ -42,7 +43,8 @@ double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence) {
       kRival * std::min(evidence.rival, 3.0) + kChange * std::min(evidence.change_db, 20.0) / 10.0 +
       kSlowMove * std::min(evidence.move_ms, 300.0) / 150.0 +
       kVowelAfterVowel * (vowel ? 1.0 : 0.0) + kStopOrFrication * (stop ? 1.0 : 0.0) +
-      kSoftStart * (evidence.soft_start ? 1.0 : 0.0) + kAfterN * (evidence.after_n ? 1.0 : 0.0);
+      kSoftStart * (evidence.soft_start ? 1.0 : 0.0) + kAfterN * (evidence.after_n ? 1.0 : 0.0) +
+      kNoDip * (evidence.no_dip ? 1.0 : 0.0);
   return 1.0 - 1.0 / (1.0 + std::exp(-z));
 }
 

@@ -26,12 +26,17 @@ struct PlaceEvidence {
   // A syllable after ん: ん's murmur runs into its consonant, and where one ends and the
   // other starts makers hear differently.
   bool after_n = false;
+  // A syllable with a consonant whose formant band shows no dip before the place: the
+  // band is as loud as the vowel's, less 6 dB, within 20 ms before it. The consonant left
+  // no closure or narrowing to place the vowel against (5% of these were more than 30 ms
+  // off on either half, against 1% of the others).
+  bool no_dip = false;
 };
 
 // How sure the place is, 0 to 1, from the kind of syllable (as spelt) and the evidence.
 double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence);
 
 // Below this confidence a place is doubtful: where bench/fit-doubtful's threshold lies.
-inline constexpr double kDoubtfulBelow = 0.958;
+inline constexpr double kDoubtfulBelow = 0.962;
 
 }  // namespace renzoku

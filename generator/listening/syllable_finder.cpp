@@ -81,6 +81,9 @@ double VowelAfterN(const SoundFeatures& features, double ms) {
   return AlongTheMove(features, ms).value_or(ms);
 }
 
+// A consonant whose start (ConsonantStart) lies this near its vowel showed no dip.
+constexpr double kNoDipWithinMs = 20.0;
+
 bool HasConsonant(SyllableKind kind) {
   return kind != SyllableKind::NoConsonant && kind != SyllableKind::SameVowel &&
          kind != SyllableKind::SyllabicN && kind != SyllableKind::AfterSilence;
@@ -222,6 +225,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     evidence.soft_start =
         expected[i].kind == SyllableKind::AfterSilence && !IsStopOrFrication(expected[i].consonant);
     evidence.after_n = i > 0 && expected[i - 1].kind == SyllableKind::SyllabicN;
+    evidence.no_dip = HasConsonant(kinds[i]) && note - consonant <= kNoDipWithinMs;
     evidence.candidate = place.heard;
     evidence.strength = place.heard ? place.strength : 0.0;
     for (const OnsetCandidate& other : candidates[i]) {
