@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace renzoku {
@@ -333,7 +334,9 @@ constexpr double kGlideCovered = 0.55;
 constexpr double kGlideLatestMs = 20.0;
 constexpr double kGlideReachMs = 60.0;
 
-double IntoGlideVowel(const SoundFeatures& features, double ms) {
+// Where a glide's shape has covered its way to the vowel's shape, the nearest within
+// `reach_ms` after the candidate, never later than `latest_ms` after it.
+double GlideArrival(const SoundFeatures& features, double ms, double reach_ms, double latest_ms) {
   if (features.size() == 0 || features.shape.size() != features.size()) {
     return ms + kGlideLatestMs;
   }
@@ -352,7 +355,7 @@ double IntoGlideVowel(const SoundFeatures& features, double ms) {
     if (away(f) > away(from)) from = f;
   }
   double nearest = away(at);
-  for (std::ptrdiff_t f = at; f <= frame(ms + kGlideReachMs); ++f) {
+  for (std::ptrdiff_t f = at; f <= frame(ms + reach_ms); ++f) {
     nearest = std::min(nearest, away(f));
   }
   const double farthest = away(from);
@@ -367,7 +370,7 @@ double IntoGlideVowel(const SoundFeatures& features, double ms) {
           features.hop_ms * (1.0 - std::clamp((before - threshold) / (before - after), 0.0, 1.0));
     }
   }
-  return std::min(arrived, ms + kGlideLatestMs);
+  return std::min(arrived, ms + latest_ms);
 }
 
 // One vowel turning into another may take 40 to 200 ms, and its change of shape peaks
@@ -446,6 +449,25 @@ std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
   return RiseToVowel(features, features.*placing.track, placing.below_db, ms);
 }
 
+// y before e and w before o start near their vowel: the way into it is short and slow, the
+// change peaks early in it, and the shape creeps on towards the vowel 60 to 100 ms after
+// the peak, where the makers hear the vowel in its last part (dorodoro-vcv's いぇ after o
+// and a, 38 ms early, its e うぉ 39 ms early). For them the vowel's shape is the nearest
+// within 100 ms after the candidate, and the vowel may be heard later than 20 ms after the
+// change. Replayed on the chosen candidates of the odd half, reaches of 60, 70, 80, 90, 100,
+// 120, 150 ms with no limit put 59, 59, 60, 60, 60, 60, 60 of its 62 glides within 30 ms
+// (59 before); at 100 ms, limits of 20, 25, 30, 40, 60 ms gave 59, 59, 60, 60, 60; 0.5 or
+// 0.6 of the way instead of 0.55, 59 each. The even half, 76 -> 78 of 81. The longer reach
+// for every glide kept the odd half at 59 (58 with no limit).
+constexpr double kNearGlideReachMs = 100.0;
+
+double IntoGlideVowel(const SoundFeatures& features, double ms, bool near_vowel) {
+  if (near_vowel) {
+    return GlideArrival(features, ms, kNearGlideReachMs, std::numeric_limits<double>::infinity());
+  }
+  return GlideArrival(features, ms, kGlideReachMs, kGlideLatestMs);
+}
+
 // A glide after ん comes out of the murmur, where the formant band lies far under the
 // vowel's; the glide's own moves may peak before it has climbed (milk-a3's n ゆ, n わ: the
 // murmur's change into y or w was taken for the vowel, 60 to 110 ms early). Its vowel is
@@ -454,8 +476,8 @@ std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
 // within 30 ms, from 8; 8 and 10 dB lost one; the even half 12 -> 13 of 13 with 5).
 constexpr float kGlideUnderVowelDb = 5.0f;
 
-double GlideAfterN(const SoundFeatures& features, double ms) {
-  const double placed = IntoGlideVowel(features, ms);
+double GlideAfterN(const SoundFeatures& features, double ms, bool near_vowel) {
+  const double placed = IntoGlideVowel(features, ms, near_vowel);
   if (features.size() == 0 || features.mid.size() != features.size()) return placed;
   const std::vector<float>& track = features.mid;
   const auto n = static_cast<std::ptrdiff_t>(track.size());
@@ -482,7 +504,6 @@ double GlideAfterN(const SoundFeatures& features, double ms) {
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
   if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);
-  if (kind == SyllableKind::Glide) return IntoGlideVowel(features, ms);
   const Placing placing = PlacingOf(kind, frication);
   if (kind == SyllableKind::NoConsonant) {
     return AlongTheMove(features, ms).value_or(ms + placing.shift_ms);

@@ -21,7 +21,7 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
 
 // The vowel onset near a chosen candidate, placed more finely for the kinds where a level
 // tells it better than the change of spectrum: where the level climbs to within a few dB of
-// the vowel's own on its way up out of the consonant.
+// the vowel's own on its way up out of the consonant. A glide is placed by IntoGlideVowel.
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms);
 
@@ -35,8 +35,13 @@ std::optional<double> AlongTheMove(const SoundFeatures& features, double ms);
 // before (a ん sung open, as a nasal vowel).
 std::optional<double> OutOfClosure(const SoundFeatures& features, double ms);
 
+// Where a glide, its change found at `ms`, reaches its vowel: partway along the move of the
+// spectrum's shape from the glide's own to the vowel's. A glide that starts near its vowel
+// (`near_vowel`: y before e, w before o) creeps on to it for longer.
+double IntoGlideVowel(const SoundFeatures& features, double ms, bool near_vowel);
+
 // Where a glide after ん, its change found at `ms`, reaches its vowel: as any glide's, but
 // never before the formant band has climbed out of the murmur to near the vowel's level.
-double GlideAfterN(const SoundFeatures& features, double ms);
+double GlideAfterN(const SoundFeatures& features, double ms, bool near_vowel);
 
 }  // namespace renzoku

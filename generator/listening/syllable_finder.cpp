@@ -210,9 +210,11 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     if (place.heard && expected[i].kind == SyllableKind::NoConsonant &&
         kinds[i] == SyllableKind::Nasal) {
       note = VowelAfterN(features, place.ms);
-    } else if (place.heard && placed == SyllableKind::Glide && i > 0 &&
-               expected[i - 1].kind == SyllableKind::SyllabicN) {
-      note = GlideAfterN(features, place.ms);
+    } else if (place.heard && placed == SyllableKind::Glide) {
+      const bool near_vowel = expected[i].glide_near_vowel;
+      note = i > 0 && expected[i - 1].kind == SyllableKind::SyllabicN
+                 ? GlideAfterN(features, place.ms, near_vowel)
+                 : IntoGlideVowel(features, place.ms, near_vowel);
     } else if (place.heard) {
       note = RefineOnset(features, placed, expected[i].frication, place.ms);
     }

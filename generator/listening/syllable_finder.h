@@ -21,6 +21,8 @@ struct ExpectedSyllable {
   Frication frication = Frication::None;
   // Whether a y comes between its consonant and its vowel (IsPalatal).
   bool palatal = false;
+  // Whether its glide starts near its vowel, y before e, w before o (GlideNearItsVowel).
+  bool glide_near_vowel = false;
 };
 
 // Where a syllable was heard. When the audio gives no clear onset, `clear` is false and

@@ -117,6 +117,14 @@ bool IsPalatal(std::u16string_view romaji) {
          Lower(romaji[0]) != u'y';
 }
 
+bool GlideNearItsVowel(std::u16string_view romaji) {
+  if (!IsRomaji(romaji) || romaji.size() != 2) return false;
+  const char16_t glide = Lower(romaji[0]), vowel = Lower(romaji[1]);
+  if (glide == u'y') return vowel == u'e' || vowel == u'i';
+  if (glide == u'w') return vowel == u'o' || vowel == u'u';
+  return false;
+}
+
 bool IsStopOrFrication(SyllableKind kind) {
   return kind == SyllableKind::Plosive || kind == SyllableKind::Fricative ||
          kind == SyllableKind::Affricate;

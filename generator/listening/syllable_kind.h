@@ -44,6 +44,10 @@ Frication FricationOf(std::u16string_view romaji);
 // ryo), from its table value (romaji).
 bool IsPalatal(std::u16string_view romaji);
 
+// Whether a syllable's glide starts near its own vowel, from its table value (romaji): y
+// before e or i, w before o or u (ye, wo), whose way into the vowel is short and slow.
+bool GlideNearItsVowel(std::u16string_view romaji);
+
 // Whether a consonant closes or narrows the mouth to noise before its vowel (a plosive, a
 // fricative, an affricate), so that its vowel starts at a clear event.
 bool IsStopOrFrication(SyllableKind kind);

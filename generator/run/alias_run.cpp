@@ -219,7 +219,8 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
     expected_.push_back({KindOfSyllable(previous_value, syllable.entry->value),
                          static_cast<double>(syllable.offset) + preutterance,
                          ConsonantKindOf(syllable.entry->value), FricationOf(syllable.entry->value),
-                         IsPalatal(syllable.entry->value)});
+                         IsPalatal(syllable.entry->value),
+                         GlideNearItsVowel(syllable.entry->value)});
     previous = syllable.entry;
   }
   report_.name.assign(prefix.substr(0, prefix.size() - 1));

@@ -142,9 +142,34 @@ TEST(OnsetCandidates, AGlideIsPlacedPartwayThroughItsMove) {
   };
   for (const GlideCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(RefineOnset(features, SyllableKind::Glide, Frication::None, c.candidate_ms),
-                c.expected_ms, 1.0);
+    EXPECT_NEAR(IntoGlideVowel(features, c.candidate_ms, false), c.expected_ms, 1.0);
   }
+}
+
+// A glide that starts near its vowel (y before e, w before o) moves quickly for its first
+// 30 ms, from 400 ms, covering 0.35 of its way, then creeps on to the vowel's shape until
+// 520 ms: the change peaks in the quick part, and the vowel is heard in the creep.
+SoundFeatures QuickThenCreeping() {
+  SoundFeatures features = OneMove(400.0, 520.0);
+  for (std::size_t f = 0; f < features.size(); ++f) {
+    const double t = features.TimeMs(f);
+    const double left = t < 400.0   ? 1.0
+                        : t < 430.0 ? 1.0 - 0.35 * (t - 400.0) / 30.0
+                                    : std::max(0.0, 0.65 * (520.0 - t) / 90.0);
+    features.shape[f][2] = static_cast<float>(10.0 * left);
+    features.shape[f][12] = static_cast<float>(-10.0 * left);
+  }
+  return features;
+}
+
+TEST(OnsetCandidates, AGlideNearItsVowelIsHeardWhereItsShapeCreepsOnToTheVowel) {
+  const SoundFeatures features = QuickThenCreeping();
+  // 0.55 of the way from the glide's shape to the vowel's, the nearest within 100 ms: 47 ms
+  // into the creep.
+  EXPECT_NEAR(IntoGlideVowel(features, 415.0, true), 447.0, 1.5);
+  EXPECT_NEAR(GlideAfterN(features, 415.0, true), 447.0, 1.5);  // no formant band
+  // Any other glide is heard no later than 20 ms after the change's peak.
+  EXPECT_LE(IntoGlideVowel(features, 415.0, false), 435.0);
 }
 
 // The same move after ん, its formant band (-22 dB in the vowel) starting `murmur_db` under
@@ -178,15 +203,16 @@ TEST(OnsetCandidates, AGlideAfterNIsHeardNoEarlierThanItsFormantsClimbOutOfTheMu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(GlideAfterN(GlideOutOfMurmur(c.murmur_db), c.candidate_ms), c.expected_ms, 1.5);
+    EXPECT_NEAR(GlideAfterN(GlideOutOfMurmur(c.murmur_db), c.candidate_ms, false), c.expected_ms,
+                1.5);
   }
-  EXPECT_DOUBLE_EQ(GlideAfterN(OneMove(400.0, 480.0), 430.0), 444.0);  // no formant band
+  EXPECT_DOUBLE_EQ(GlideAfterN(OneMove(400.0, 480.0), 430.0, false), 444.0);  // no formant band
 }
 
 TEST(OnsetCandidates, AGlideWithoutFeaturesKeepsItsPlaceAfterTheChange) {
-  EXPECT_DOUBLE_EQ(RefineOnset(SoundFeatures{}, SyllableKind::Glide, Frication::None, 300.0),
-                   320.0);
-  EXPECT_DOUBLE_EQ(GlideAfterN(SoundFeatures{}, 300.0), 320.0);
+  EXPECT_DOUBLE_EQ(IntoGlideVowel(SoundFeatures{}, 300.0, false), 320.0);
+  EXPECT_DOUBLE_EQ(IntoGlideVowel(SoundFeatures{}, 300.0, true), 320.0);
+  EXPECT_DOUBLE_EQ(GlideAfterN(SoundFeatures{}, 300.0, false), 320.0);
 }
 
 }  // namespace

@@ -127,6 +127,24 @@ TEST(SyllableKind, PalatalConsonants) {
   }
 }
 
+// y before e and w before o start near their vowel, which moves where it is heard.
+TEST(SyllableKind, GlidesNearTheirVowel) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {u"ye", true},  {u"wo", true},
+      {u"YE", true},  {u"yi", true},
+      {u"wu", true},  {u"ya", false},
+      {u"yu", false}, {u"yo", false},
+      {u"wa", false}, {u"wi", false},
+      {u"we", false}, {u"kye", false},
+      {u"o", false},  {u"\u3044\u3047", false},
+      {u"", false},
+  };
+  for (const auto& [romaji, near_vowel] : cases) {
+    SCOPED_TRACE(std::string(romaji.begin(), romaji.end()));
+    EXPECT_EQ(GlideNearItsVowel(romaji), near_vowel);
+  }
+}
+
 TEST(SyllableKind, EveryKindHasAName) {
   for (int k = 0; k <= static_cast<int>(SyllableKind::SyllabicN); ++k) {
     EXPECT_FALSE(KindName(static_cast<SyllableKind>(k)).empty()) << k;
