@@ -9,27 +9,28 @@ namespace {
 // A logistic regression of "more than 30 ms off the maker's" on the evidence, fitted by
 // bench/fit-doubtful on the odd half of the three development banks' recordings (1648
 // places); its threshold (kDoubtfulBelow) marks 11.5% of that half, the same vowel again
-// aside (always doubtful). Refitted once a ん could be heard late and glides after ん were
-// placed anew (which left fewer misses, the easier ones gone), with the consonant's
-// missing dip as a new input: on the odd half it catches 26 of 31 places more than 30 ms
-// off while marking 12.3%; on the even half, not fitted, 15 of 20 while marking 8.6%;
-// together 80% while marking 10.5%. Refitted the same way without the dip, 26 and 14.
+// aside (always doubtful). Refitted once a ん could be heard late and glides after ん, y
+// before e and w before o were placed anew (which left fewer misses, the easier ones
+// gone), with the consonant's missing dip as a new input: on the odd half it catches 25
+// of 30 places more than 30 ms off while marking 12.3%; on the even half, not fitted, 13
+// of 18 while marking 8.4%; together 79% while marking 10.5%. Refitted the same way
+// without the dip, 25 and 12 (before the glides moved, 26 and 14 against 26 and 15).
 // A move is counted up to 300 ms: a first syllable that swells slowly out of silence is
 // as hard to place as a slow vowel change (a cap of 100, 150, 200, 300 ms caught 46, 46,
 // 47, 47 of the odd half's 53 misses when it was chosen). Each input is capped and scaled
 // as the script does. The weights of the rival and the slow move came out near nothing:
 // with the strength and the change they say little more.
-constexpr double kBias = -1.477;
-constexpr double kNoCandidate = 0.261;
-constexpr double kStrength = -1.371;
-constexpr double kRival = -0.200;    // capped at 3
-constexpr double kChange = -1.914;   // dB / 10, capped at 20 dB
-constexpr double kSlowMove = 0.018;  // ms / 150, capped at 300 ms
-constexpr double kVowelAfterVowel = 0.932;
-constexpr double kStopOrFrication = 0.360;
-constexpr double kSoftStart = 0.951;
-constexpr double kAfterN = 0.608;
-constexpr double kNoDip = 0.268;
+constexpr double kBias = -1.594;
+constexpr double kNoCandidate = 0.277;
+constexpr double kStrength = -1.387;
+constexpr double kRival = -0.207;    // capped at 3
+constexpr double kChange = -1.837;   // dB / 10, capped at 20 dB
+constexpr double kSlowMove = 0.066;  // ms / 150, capped at 300 ms
+constexpr double kVowelAfterVowel = 0.977;
+constexpr double kStopOrFrication = 0.375;
+constexpr double kSoftStart = 0.996;
+constexpr double kAfterN = 0.649;
+constexpr double kNoDip = 0.166;
 
 }  // namespace
 

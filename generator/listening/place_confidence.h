@@ -37,6 +37,6 @@ struct PlaceEvidence {
 double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence);
 
 // Below this confidence a place is doubtful: where bench/fit-doubtful's threshold lies.
-inline constexpr double kDoubtfulBelow = 0.962;
+inline constexpr double kDoubtfulBelow = 0.964;
 
 }  // namespace renzoku

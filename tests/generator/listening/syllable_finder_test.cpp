@@ -278,6 +278,25 @@ TEST(SyllableFinder, TellsASoftStartAndASyllableAfterN) {
   }
 }
 
+// A consonant that leaves no dip in the formant band before its vowel (a glide sung as
+// loud as the vowel) leaves nothing to place against; a stop's closure does.
+TEST(SyllableFinder, TellsAConsonantThatLeavesNoDip) {
+  const std::vector<SungSyllable> sung = {{SyllableKind::AfterSilence, 'a'},
+                                          {SyllableKind::Plosive, 'o'},
+                                          {SyllableKind::Glide, 'a'},
+                                          {SyllableKind::Plosive, 'o'}};
+  test::Singing singing;
+  singing.loud_glides = true;
+  const test::SungRecording recording = test::Sing(sung, singing);
+  const std::vector<HeardSyllable> heard =
+      FindSyllables(recording.recording, Expected(sung, kBeatMs), kBeatMs);
+  ASSERT_EQ(heard.size(), sung.size());
+  EXPECT_FALSE(heard[0].evidence.no_dip);
+  EXPECT_FALSE(heard[1].evidence.no_dip);
+  EXPECT_TRUE(heard[2].evidence.no_dip);
+  EXPECT_FALSE(heard[3].evidence.no_dip);
+}
+
 TEST(SyllableFinder, ConsonantStartsBeforeItsVowel) {
   const auto sung = LineOf(SyllableKind::Plosive);
   const test::SungRecording recording = test::Sing(sung);
