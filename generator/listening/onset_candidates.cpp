@@ -272,17 +272,17 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
   }
 }
 
-// Where `track` rises through `threshold` near `ms`: back from 40 ms after it to the last
-// frame still below, at most 80 ms before it, the crossing placed between that frame and
-// the next (never beyond, where the next is below too). Nothing when no frame is below.
+// Where `track` rises through `threshold`: back from `from_ms` to the last frame still
+// below, no earlier than `earliest_ms`, the crossing placed between that frame and the next
+// (never beyond, where the next is below too). Nothing when no frame is below.
 std::optional<double> RisingCrossing(const SoundFeatures& features, const std::vector<float>& track,
-                                     float threshold, double ms) {
+                                     float threshold, double from_ms, double earliest_ms) {
   const auto n = static_cast<std::ptrdiff_t>(track.size());
   const auto frame = [&](double at) {
     return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
   };
-  std::ptrdiff_t f = frame(ms + 40.0);
-  const std::ptrdiff_t earliest = frame(ms - 80.0);
+  std::ptrdiff_t f = frame(from_ms);
+  const std::ptrdiff_t earliest = frame(earliest_ms);
   while (f > earliest && track[f] >= threshold) --f;
   if (f == earliest || f + 1 >= n) return std::nullopt;
   double crossing = features.TimeMs(static_cast<std::size_t>(f));
@@ -316,7 +316,7 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
   }
   // Found as a rise to the vowel's level is.
   const std::optional<double> crossing =
-      RisingCrossing(features, track, murmur + kOutOfMurmurDb, ms);
+      RisingCrossing(features, track, murmur + kOutOfMurmurDb, ms + 40.0, ms - 80.0);
   return crossing ? std::min(*crossing, ms) : ms;
 }
 
@@ -399,7 +399,7 @@ std::optional<double> RiseToVowel(const SoundFeatures& features, const std::vect
   };
   std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
   std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
-  return RisingCrossing(features, track, vowel[vowel.size() / 2] - below_db, ms);
+  return RisingCrossing(features, track, vowel[vowel.size() / 2] - below_db, ms + 40.0, ms - 80.0);
 }
 
 }  // namespace
@@ -488,17 +488,10 @@ double GlideAfterN(const SoundFeatures& features, double ms, bool near_vowel) {
   for (std::ptrdiff_t f = top; f <= frame(ms + 150.0); ++f) {
     if (track[f] > track[top]) top = f;
   }
-  const float threshold = track[top] - kGlideUnderVowelDb;
-  const std::ptrdiff_t earliest = frame(ms - 130.0);
-  std::ptrdiff_t f = top;
-  while (f > earliest && track[f] >= threshold) --f;
-  if (f == earliest || f + 1 >= n) return placed;
-  double climbed = features.TimeMs(static_cast<std::size_t>(f));
-  const float step = track[f + 1] - track[f];
-  if (step > 0.0f) {
-    climbed += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
-  }
-  return std::max(placed, climbed);
+  const std::optional<double> climbed =
+      RisingCrossing(features, track, track[top] - kGlideUnderVowelDb,
+                     features.TimeMs(static_cast<std::size_t>(top)), ms - 130.0);
+  return climbed ? std::max(placed, *climbed) : placed;
 }
 
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
