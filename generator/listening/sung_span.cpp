@@ -58,7 +58,11 @@ class Singing {
     if (!room_hum.empty()) {
       const auto middle = room_hum.begin() + static_cast<std::ptrdiff_t>(room_hum.size() / 2);
       std::nth_element(room_hum.begin(), middle, room_hum.end());
-      if (*middle >= kSungVoicing) least_ = room + kSungOverHumDb;
+      // A take cut tight around its singing has no room: its quietest tenth is its own
+      // murmurs and voiced consonants, nearly as loud as its vowels.
+      if (*middle >= kSungVoicing && room + kSungOverHumDb < loud_) {
+        least_ = room + kSungOverHumDb;
+      }
     }
     least_ = std::max(least_, loud_ - kSungBelowLoud);
   }

@@ -1,0 +1,65 @@
+// Where the singing of a recording lies, on sound features drawn by hand: which quiet
+// frames are a room to sing over, and which are the singing's own.
+
+#include "listening/sung_span.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "listening/sound_features.h"
+
+namespace renzoku {
+namespace {
+
+// One stretch of frames alike: its length, level, how far its formant band lies under its
+// low band, and how periodic it is.
+struct Stretch {
+  double ms;
+  float level_db;
+  float formants_under_db;
+  float voicing;
+};
+
+SoundFeatures Drawn(const std::vector<Stretch>& stretches) {
+  SoundFeatures features;
+  for (const Stretch& stretch : stretches) {
+    for (double ms = 0.0; ms < stretch.ms; ms += features.hop_ms) {
+      features.level.push_back(stretch.level_db);
+      features.low.push_back(stretch.level_db);
+      features.mid.push_back(stretch.level_db - stretch.formants_under_db);
+      features.high.push_back(stretch.level_db - 20.0f);
+      features.voicing.push_back(stretch.voicing);
+    }
+  }
+  return features;
+}
+
+// Vowels (formants as strong as the low band) and the murmurs between them (periodic, no
+// formants: to a level meter, as a hum is).
+const Stretch kVowel{420.0, -25.0f, 0.0f, 0.8f};
+const Stretch kMurmur{80.0, -31.0f, 15.0f, 0.6f};
+
+TEST(SungSpan, ATakeCutTightHasNoRoomToHearAsAHum) {
+  // Cut around its singing: its quietest tenth is its own murmurs, 6 dB under its vowels.
+  const SoundFeatures take = Drawn({kVowel, kMurmur, kVowel, kMurmur, kVowel, kMurmur, kVowel});
+  const std::optional<SungSpan> span = FindSungSpan(take);
+  ASSERT_TRUE(span.has_value());
+  EXPECT_DOUBLE_EQ(span->from_ms, 0.0);
+  EXPECT_NEAR(span->until_ms, 1920.0, 10.0);
+}
+
+TEST(SungSpan, OverAHummingRoomOnlyTheSingingSings) {
+  // The same take with a second of hum 25 dB under the vowels before and after it.
+  const Stretch hum{1000.0, -50.0f, 15.0f, 0.7f};
+  const SoundFeatures take =
+      Drawn({hum, kVowel, kMurmur, kVowel, kMurmur, kVowel, kMurmur, kVowel, hum});
+  const std::optional<SungSpan> span = FindSungSpan(take);
+  ASSERT_TRUE(span.has_value());
+  EXPECT_NEAR(span->from_ms, 1000.0, 10.0);
+  EXPECT_NEAR(span->until_ms, 2920.0, 10.0);
+}
+
+}  // namespace
+}  // namespace renzoku
