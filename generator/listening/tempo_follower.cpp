@@ -47,6 +47,8 @@ constexpr double kMostHinted = 2.0;
 constexpr double kPreferSpan = 3.0;
 // The longest jump over syllables without a candidate.
 constexpr std::size_t kLongestJump = 3;
+// Two syllables are never heard closer than this, in beats per syllable between them.
+constexpr double kClosestBeats = 0.35;
 
 struct Node {
   double ms;
@@ -106,7 +108,7 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
         for (std::size_t k = 0; k < nodes[p].size(); ++k) {
           const Node& before = nodes[p][k];
           const double gap = node.ms - before.ms;
-          if (gap < 0.35 * beat_ms * static_cast<double>(back)) continue;
+          if (gap < kClosestBeats * beat_ms * static_cast<double>(back)) continue;
           const double cost = before.best + kSkip * static_cast<double>(back - 1) +
                               OffBeatCost(gap, back, beat_ms) + node.cost_here;
           if (cost < node.best) {
@@ -125,13 +127,16 @@ std::vector<FollowedSyllable> Follow(std::span<const std::vector<OnsetCandidate>
       for (std::size_t k = 0; k < nodes[p].size(); ++k) {
         const Node& before = nodes[p][k];
         const double gap = node.ms - before.ms;
-        if (gap < 0.35 * beat_ms * 2.0) continue;
+        if (gap < kClosestBeats * beat_ms * 2.0) continue;
         const double base =
             before.best + OffBeatCost(gap, 2, beat_ms) + node.cost_here + kLateGuess;
         if (base >= node.best) continue;
         for (std::size_t m = 0; m < nodes[i - 1].size(); ++m) {
           const Node& late = nodes[i - 1][m];
-          if (late.ms - before.ms < 0.35 * beat_ms || node.ms - late.ms < 0.35 * beat_ms) continue;
+          if (late.ms - before.ms < kClosestBeats * beat_ms ||
+              node.ms - late.ms < kClosestBeats * beat_ms) {
+            continue;
+          }
           const double through = base + late.cost_here + LateCost(late.ms - before.ms, beat_ms);
           if (through < node.best) {
             node.best = through;
