@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "listening/humming_room.h"
+
 namespace renzoku {
 namespace {
 
@@ -10,15 +12,6 @@ namespace {
 // loud frames (its 95th percentile of level, so that one click does not set the scale).
 constexpr float kSungVoicing = 0.45f;
 constexpr float kSungBelowLoud = 30.0f;
-// A hum is periodic but has no formants: its formant band lies this far under its low
-// band. Over a humming room, a frame sings only this far above the room's level. Both
-// chosen on copies of tsukiyama-tomo-a3 with a 50 Hz hum 20 and 25 dB under the voice
-// (bench/altered-bank --hum), which were heard as singing throughout: 5 to 12 dB kept
-// them at 97.1-97.3% within 30 ms (15 dB: 96.7% and 97.1%; 0, periodicity alone, took
-// milk-a3's quietest frames, its murmurs, for a hum); 10 and 15 dB over the room did alike.
-// The development banks do not hum and are unchanged.
-constexpr float kHumFormantsUnderDb = 10.0f;
-constexpr float kSungOverHumDb = 15.0f;
 // A vowel is held at least this long; a click, a hum's blip or a voiced breath is shorter.
 constexpr double kHeldMs = 80.0;
 // Gaps this short inside a vowel (a frame of doubtful periodicity) do not end it.
@@ -43,27 +36,7 @@ class Singing {
     const std::size_t at95 = (sorted.size() * 95) / 100;
     std::nth_element(sorted.begin(), sorted.begin() + at95, sorted.end());
     loud_ = sorted[at95];
-    // The room: the quietest tenth of the frames. Where most of them hum (periodic, with
-    // no formants over their low band: mains hum, a fan), the room is periodic too, and
-    // singing must rise well above it.
-    const std::size_t at10 = (sorted.size() * 10) / 100;
-    std::nth_element(sorted.begin(), sorted.begin() + at10, sorted.end());
-    const float room = sorted[at10];
-    std::vector<float> room_hum;
-    for (std::size_t f = 0; f < features.size(); ++f) {
-      if (features.level[f] > room) continue;
-      const bool formantless = features.mid[f] <= features.low[f] - kHumFormantsUnderDb;
-      room_hum.push_back(formantless ? features.voicing[f] : 0.0f);
-    }
-    if (!room_hum.empty()) {
-      const auto middle = room_hum.begin() + static_cast<std::ptrdiff_t>(room_hum.size() / 2);
-      std::nth_element(room_hum.begin(), middle, room_hum.end());
-      // A take cut tight around its singing has no room: its quietest tenth is its own
-      // murmurs and voiced consonants, nearly as loud as its vowels.
-      if (*middle >= kSungVoicing && room + kSungOverHumDb < loud_) {
-        least_ = room + kSungOverHumDb;
-      }
-    }
+    if (const std::optional<float> room = HummingRoomDb(features)) least_ = *room + kSungOverHumDb;
     least_ = std::max(least_, loud_ - kSungBelowLoud);
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "listening/humming_room.h"
 #include "listening/onset_candidates.h"
 #include "listening/sound_features.h"
 #include "listening/sung_span.h"
@@ -164,8 +165,10 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
   HeardRecording result;
   std::vector<HeardSyllable>& heard = result.syllables;
   if (expected.empty()) return result;
-  const SoundFeatures features = ComputeFeatures(recording);
-  const std::optional<SungSpan> span = FindSungSpan(features);
+  const SoundFeatures recorded = ComputeFeatures(recording);
+  const std::optional<SungSpan> span = FindSungSpan(recorded);
+  // Syllables are heard in the voice alone: a hum's periodicity is not the singer's.
+  const SoundFeatures features = WithoutTheHum(recorded);
   if (span) {
     result.sung_from_ms = span->from_ms;
     result.last_vowel_end_ms = span->until_ms;
@@ -259,11 +262,11 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     const double confidence = PlaceConfidence(expected[i].kind, evidence);
     const bool clear = place.heard && place.strength >= kClear;
     heard.push_back({note, consonant, clear, confidence < kDoubtfulBelow, confidence, evidence,
-                     VowelFadeAfter(features, note)});
+                     VowelFadeAfter(recorded, note)});
   }
   // The ending goes where the last syllable's vowel fades: the end of the singing, unless
   // a voice after it (a hum, a word) made that lie.
-  if (const std::optional<double> fade = VowelFadeAfter(features, heard.back().note_start_ms)) {
+  if (const std::optional<double> fade = VowelFadeAfter(recorded, heard.back().note_start_ms)) {
     result.last_vowel_end_ms = fade;
   }
   return result;

@@ -177,8 +177,10 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     } else {
       // Before the onset: the previous vowel, then the consonant.
       const Formants before = FormantsOf(previous_vowel);
-      const double held =
-          source.Voiced(before, previous_vowel == 'n') * (previous_vowel == 'n' ? 0.5 : 1.0);
+      // Nothing is held before the first syllable: its consonant comes out of silence.
+      const double held = k == 0 ? 0.0
+                                 : source.Voiced(before, previous_vowel == 'n') *
+                                       (previous_vowel == 'n' ? 0.5 : 1.0);
       switch (syllable.start) {
         case SyllableKind::AfterSilence:
           value = since >= -singing.buzz_before_ms

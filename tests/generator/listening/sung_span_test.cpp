@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "listening/humming_room.h"
 #include "listening/sound_features.h"
 
 namespace renzoku {
@@ -59,6 +60,34 @@ TEST(SungSpan, OverAHummingRoomOnlyTheSingingSings) {
   ASSERT_TRUE(span.has_value());
   EXPECT_NEAR(span->from_ms, 1000.0, 10.0);
   EXPECT_NEAR(span->until_ms, 2920.0, 10.0);
+}
+
+// Over a humming room the frames that hold nothing but the hum are periodic; a murmur that
+// rises out of them would look like one rising out of a vowel, and a first m or n be taken
+// at its murmur. They lose their voicing; the singing, murmurs too, keeps its own.
+TEST(HummingRoom, TheHumIsNotTheVoice) {
+  const Stretch hum{1000.0, -50.0f, 15.0f, 0.7f};
+  const SoundFeatures take = Drawn({hum, kMurmur, kVowel, kMurmur, kVowel, kMurmur, kVowel, hum});
+  ASSERT_TRUE(HummingRoomDb(take).has_value());
+  EXPECT_NEAR(*HummingRoomDb(take), -50.0f, 0.1f);
+  const SoundFeatures voice = WithoutTheHum(take);
+  ASSERT_EQ(voice.size(), take.size());
+  for (std::size_t f = 0; f < take.size(); ++f) {
+    SCOPED_TRACE(take.TimeMs(f));
+    EXPECT_EQ(voice.voicing[f], take.level[f] == hum.level_db ? 0.0f : take.voicing[f]);
+  }
+}
+
+TEST(HummingRoom, AQuietRoomOrATightTakeIsLeftAsItIs) {
+  const Stretch quiet_room{1000.0, -70.0f, 5.0f, 0.1f};
+  const Stretch periodic_but_with_formants{1000.0, -50.0f, 0.0f, 0.7f};
+  for (const SoundFeatures& take :
+       {Drawn({quiet_room, kVowel, kMurmur, kVowel, quiet_room}),
+        Drawn({periodic_but_with_formants, kVowel, kMurmur, kVowel, periodic_but_with_formants}),
+        Drawn({kVowel, kMurmur, kVowel, kMurmur, kVowel, kMurmur, kVowel})}) {
+    EXPECT_FALSE(HummingRoomDb(take).has_value());
+    EXPECT_EQ(WithoutTheHum(take).voicing, take.voicing);
+  }
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ std::vector<FinderCase> Cases() {
   humming.hum_below_db = 20.0;
   test::Singing humming_late = humming;
   humming_late.first_onset_ms = kFirstGridMs + kBeatMs;
+  // A first m or n: out of a humming room, its murmur rises out of something periodic, as
+  // it would out of a vowel; it is still the murmur, not the vowel.
+  std::vector<SungSyllable> nasal_first = LineOf(SyllableKind::Nasal);
+  nasal_first.front().start = SyllableKind::Nasal;
   return {
       {"plosives", plosives, plain, kBeatMs, 20.0},
       {"plosives in a low voice (82 Hz)", plosives, low_voice, kBeatMs, 20.0},
@@ -136,6 +140,8 @@ std::vector<FinderCase> Cases() {
       {"plosives in a high voice (520 Hz)", plosives, high_voice, kBeatMs, 20.0},
       {"a hum 20 dB under the voice", plosives, humming, kBeatMs, 20.0},
       {"a hum, and the start a beat late", plosives, humming_late, kBeatMs, 20.0},
+      {"a first nasal", nasal_first, plain, kBeatMs, 25.0, SyllableKind::Nasal},
+      {"a first nasal over a hum", nasal_first, humming, kBeatMs, 25.0, SyllableKind::Nasal},
       {"a first stop voiced 90 ms before its release", plosives, buzz, kBeatMs, 20.0,
        SyllableKind::Plosive},
       {"fricatives", LineOf(SyllableKind::Fricative), plain, kBeatMs, 20.0},
