@@ -31,6 +31,13 @@ constexpr double kFaintest = 0.15;
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(SyllableKind::SyllabicN) + 1;
 
+// A ん, the second of two as well (the same sound again).
+bool IsN(const ExpectedSyllable& syllable) {
+  return syllable.kind == SyllableKind::SyllabicN ||
+         (syllable.kind == SyllableKind::SameVowel &&
+          syllable.consonant == SyllableKind::SyllabicN);
+}
+
 // What the sound should show for a syllable: its kind, except
 //  - a first syllable that starts with a nasal or a glide is found like one after a vowel:
 //    the first rise out of silence is its murmur or its glide, not its vowel (a first r is
@@ -50,8 +57,7 @@ SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_
       (syllable.consonant == SyllableKind::Nasal || syllable.consonant == SyllableKind::Glide)) {
     return syllable.consonant;
   }
-  if (syllable.kind == SyllableKind::NoConsonant && i > 0 &&
-      expected[i - 1].kind == SyllableKind::SyllabicN) {
+  if (syllable.kind == SyllableKind::NoConsonant && i > 0 && IsN(expected[i - 1])) {
     return SyllableKind::Nasal;
   }
   if (syllable.kind == SyllableKind::Liquid && syllable.palatal) return SyllableKind::Plosive;
@@ -215,9 +221,8 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
       note = VowelAfterN(features, place.ms);
     } else if (place.heard && placed == SyllableKind::Glide) {
       const bool near_vowel = expected[i].glide_near_vowel;
-      note = i > 0 && expected[i - 1].kind == SyllableKind::SyllabicN
-                 ? GlideAfterN(features, place.ms, near_vowel)
-                 : IntoGlideVowel(features, place.ms, near_vowel);
+      note = i > 0 && IsN(expected[i - 1]) ? GlideAfterN(features, place.ms, near_vowel)
+                                           : IntoGlideVowel(features, place.ms, near_vowel);
     } else if (place.heard) {
       note = RefineOnset(features, placed, expected[i].frication, place.ms);
     }
@@ -229,7 +234,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     PlaceEvidence evidence;
     evidence.soft_start =
         expected[i].kind == SyllableKind::AfterSilence && !IsStopOrFrication(expected[i].consonant);
-    evidence.after_n = i > 0 && expected[i - 1].kind == SyllableKind::SyllabicN;
+    evidence.after_n = i > 0 && IsN(expected[i - 1]);
     evidence.no_dip = HasConsonant(kinds[i]) && note - consonant <= kNoDipWithinMs;
     evidence.candidate = place.heard;
     evidence.strength = place.heard ? place.strength : 0.0;

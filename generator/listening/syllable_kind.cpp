@@ -93,6 +93,12 @@ SyllableKind KindOfSyllable(std::u16string_view previous_romaji, std::u16string_
     return same ? SyllableKind::SameVowel : SyllableKind::NoConsonant;
   }
   if (IsRomaji(romaji) && Lower(romaji[0]) == u'l') return SyllableKind::Liquid;
+  // ん held on into another ん is the same sound again: a murmur that goes on, with no
+  // closure or change to hear between them.
+  if (IsRomaji(romaji) && IsSyllabicN(romaji) && IsRomaji(previous_romaji) &&
+      IsSyllabicN(previous_romaji)) {
+    return SyllableKind::SameVowel;
+  }
   return ConsonantKindOf(romaji);
 }
 

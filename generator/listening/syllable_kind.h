@@ -9,7 +9,7 @@ namespace renzoku {
 enum class SyllableKind {
   AfterSilence,  // the first syllable of a recording
   NoConsonant,   // a vowel after another vowel (あ after い)
-  SameVowel,     // the same vowel again (あ after あ): often no audible boundary
+  SameVowel,     // the same vowel again (あ after あ, ん after ん): often no audible boundary
   Plosive,       // k g t d p b
   Fricative,     // s sh h f z (as sung), v
   Affricate,     // ts ch j

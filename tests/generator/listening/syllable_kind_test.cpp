@@ -28,7 +28,7 @@ TEST(SyllableKind, FromRomajiPairs) {
       {u"a", u"i", SyllableKind::NoConsonant},
       {u"n", u"a", SyllableKind::NoConsonant},  // after ん: no vowel to repeat
       {u"a", u"n", SyllableKind::SyllabicN},
-      {u"n", u"n", SyllableKind::SyllabicN},
+      {u"n", u"n", SyllableKind::SameVowel},  // ん held on: the same sound again
       {u"a", u"ka", SyllableKind::Plosive},
       {u"a", u"gya", SyllableKind::Plosive},
       {u"a", u"ti", SyllableKind::Plosive},
