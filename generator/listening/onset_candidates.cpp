@@ -272,6 +272,24 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
   }
 }
 
+// A voice sung in a bare room keeps sounding after it has stopped: a vowel's echo fades
+// into ん's murmur slowly, and the band came down near the murmur's level 40-50 ms after
+// the maker's point. Into ん the band is taken to have faded two thirds of the way down
+// from the vowel's level, if that comes before the murmur's own (copies of
+// tsukiyama-tomo-a3 with an echo 15 and 6 dB under the voice, dying away in 0.5 s:
+// ん 95.1% -> 99.3% and 76.9% -> 98.6% within 30 ms; a quarter of the way: 99.3% and
+// 91.6%, a half: 99.3% and 99.3%, but dorodoro-vcv's and milk-a3's placed 3 ms further
+// from their makers' by the median). The development banks, whose rooms do not echo, keep
+// every ん within 30 ms on both halves whatever the share up to 0.6.
+constexpr float kFadedFromVowel = 2.0f / 3.0f;
+
+float MedianOf(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
+  std::vector<float> values(track.begin() + from, track.begin() + to + 1);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                   values.end());
+  return values[values.size() / 2];
+}
+
 // Where `track` rises through `threshold`: back from `from_ms` to the last frame still
 // below, no earlier than `earliest_ms`, the crossing placed between that frame and the next
 // (never beyond, where the next is below too). Nothing when no frame is below.
@@ -509,11 +527,13 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
   };
   if (placing.below_db < 0.0f) {
     // Falling: into ん, the formants fade to the murmur's level; it is heard where the
-    // band comes down to within -below_db of the murmur (its median 30 to 100 ms on).
-    std::vector<float> murmur(track.begin() + frame(ms + 30.0),
-                              track.begin() + frame(ms + 100.0) + 1);
-    std::nth_element(murmur.begin(), murmur.begin() + murmur.size() / 2, murmur.end());
-    const float threshold = murmur[murmur.size() / 2] - placing.below_db;
+    // band comes down to within -below_db of the murmur (its median 30 to 100 ms on), or
+    // kFadedFromVowel of the way down from the vowel's (its median 100 to 40 ms before),
+    // whichever comes first.
+    const float murmur = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
+    const float vowel = MedianOf(track, frame(ms - 100.0), frame(ms - 40.0));
+    const float threshold = std::max(murmur - placing.below_db,
+                                     vowel - kFadedFromVowel * std::max(0.0f, vowel - murmur));
     std::ptrdiff_t f = frame(ms - 40.0);
     const std::ptrdiff_t latest = frame(ms + 80.0);
     while (f < latest && track[f] > threshold) ++f;

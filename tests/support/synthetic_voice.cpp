@@ -124,6 +124,30 @@ class Voice {
   double resonators_[3][2] = {};
 };
 
+// The voice as a bare room echoes it: four feedback combs of a few tens of ms, each dying
+// away 60 dB in `seconds`, mixed in 6 dB under the voice at their loudest.
+std::vector<double> WithEcho(const std::vector<double>& voice, double seconds, int rate) {
+  std::vector<double> echo(voice.size(), 0.0);
+  for (const double delay_ms : {29.7, 37.1, 41.1, 43.7}) {
+    const auto delay = static_cast<std::size_t>(rate * delay_ms / 1000.0);
+    const double feedback = std::pow(10.0, -3.0 * delay_ms / 1000.0 / seconds);
+    std::vector<double> comb(voice.size(), 0.0);
+    for (std::size_t i = 0; i < voice.size(); ++i) {
+      comb[i] = voice[i] + (i >= delay ? feedback * comb[i - delay] : 0.0);
+      echo[i] += comb[i];
+    }
+  }
+  double voice_peak = 0.0, echo_peak = 0.0;
+  for (std::size_t i = 0; i < voice.size(); ++i) {
+    voice_peak = std::max(voice_peak, std::abs(voice[i]));
+    echo_peak = std::max(echo_peak, std::abs(echo[i]));
+  }
+  const double gain = echo_peak > 0.0 ? std::pow(10.0, -6.0 / 20.0) * voice_peak / echo_peak : 0.0;
+  std::vector<double> out(voice);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] += gain * echo[i];
+  return out;
+}
+
 }  // namespace
 
 SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singing) {
@@ -237,6 +261,7 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     }
     voice[s] = value;
   }
+  if (singing.echo_seconds > 0.0) voice = WithEcho(voice, singing.echo_seconds, rate);
   // Vowels near -6 dB full scale, then the gain, then the noise.
   double peak = 0.0;
   for (const double v : voice) peak = std::max(peak, std::abs(v));

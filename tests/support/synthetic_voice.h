@@ -45,6 +45,9 @@ struct Singing {
   // Glides sung as loud as the vowel they move into (some voices do): only the formants'
   // move shows them.
   bool loud_glides = false;
+  // Sung in a bare room: its echo, 6 dB under the voice at its loudest, dies away 60 dB
+  // in this many seconds. 0: a dry room.
+  double echo_seconds = 0.0;
   double pitch_hz = 196.0;  // the voice's pitch, held throughout
   int sample_rate = 44100;
 };

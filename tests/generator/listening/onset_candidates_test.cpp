@@ -109,6 +109,32 @@ TEST(OnsetPlacing, AnNSungOpenHasNoClosureToClimbOutOf) {
   EXPECT_FALSE(OutOfClosure(SoundFeatures{}, 1005.0).has_value());
 }
 
+// The formant band into ん: a vowel at -22 dB falls 15 dB in the 20 ms from 1000 ms as the
+// voice closes; in a bare room its echo then dies away over `echo_ms` to the murmur's
+// -47 dB.
+SoundFeatures IntoN(double echo_ms) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const double closing = std::clamp((ms - 1000.0) / 20.0, 0.0, 1.0);
+    const double dying =
+        echo_ms > 0.0 ? std::clamp((ms - 1020.0) / echo_ms, 0.0, 1.0) : (ms >= 1020.0 ? 1.0 : 0.0);
+    features.mid[f] = static_cast<float>(-22.0 - 15.0 * closing - 10.0 * dying);
+  }
+  return features;
+}
+
+// ん is heard where the voice closes, however long the room echoes it after.
+TEST(OnsetPlacing, AnNIsHeardWhereTheVoiceClosesNotWhereItsEchoHasDied) {
+  for (const double echo_ms : {0.0, 40.0, 60.0, 80.0}) {
+    SCOPED_TRACE(echo_ms);
+    const double placed =
+        RefineOnset(IntoN(echo_ms), SyllableKind::SyllabicN, Frication::None, 1010.0);
+    EXPECT_GE(placed, 1000.0);
+    EXPECT_LE(placed, 1040.0);
+  }
+}
+
 // One second of frames whose spectral shape moves in a straight line, from a glide's
 // (one band 10 dB up, another 10 dB down) at `from_ms` to its vowel's (flat) at `to_ms`.
 SoundFeatures OneMove(double from_ms, double to_ms) {

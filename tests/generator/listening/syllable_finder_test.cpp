@@ -124,6 +124,9 @@ std::vector<FinderCase> Cases() {
   humming_late.first_onset_ms = kFirstGridMs + kBeatMs;
   // A first m or n: out of a humming room, its murmur rises out of something periodic, as
   // it would out of a vowel; it is still the murmur, not the vowel.
+  // Sung in a bare room: each vowel's echo fades into what follows.
+  test::Singing echoing;
+  echoing.echo_seconds = 0.5;
   std::vector<SungSyllable> nasal_first = LineOf(SyllableKind::Nasal);
   nasal_first.front().start = SyllableKind::Nasal;
   return {
@@ -166,6 +169,18 @@ std::vector<FinderCase> Cases() {
        plain,
        kBeatMs,
        30.0},
+      {"vowels and n in a bare room",
+       {{SyllableKind::AfterSilence, 'a'},
+        {SyllableKind::SyllabicN, 'n'},
+        {SyllableKind::NoConsonant, 'a'},
+        {SyllableKind::SyllabicN, 'n'},
+        {SyllableKind::NoConsonant, 'o'},
+        {SyllableKind::SyllabicN, 'n'},
+        {SyllableKind::NoConsonant, 'e'}},
+       echoing,
+       kBeatMs,
+       30.0},
+      {"plosives in a bare room", plosives, echoing, kBeatMs, 20.0},
       {"drift: sung 2% slower than typed", plosives, drifting, kBeatMs, 20.0},
       {"drift: typed 2% slower than sung", plosives, plain, kBeatMs * 1.02, 20.0},
       {"a start half a beat late", plosives, late, kBeatMs, 20.0},
