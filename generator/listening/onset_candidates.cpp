@@ -56,6 +56,29 @@ double Part(double value, double full) {
   return std::clamp(value / full, 0.0, 1.0);
 }
 
+// A vowel turning into another leaves the spectrum's shape changed for good; a vibrato's
+// swing, or a held vowel's wobble, comes back within a cycle (5 to 6 a second). How far
+// the shape 60 to 200 ms after a frame lies from the shape as long before it, where
+// either swing is averaged out, counted in full from this far (dorodoro-vcv sung with a
+// vibrato of 50 cents, `bench/altered-bank --vibrato=50`: 60.0% of vowels after vowels
+// within 30 ms; counted in full from 2, 3, 4, 5, 6 dB: 60.0, 60.0, 73.3, 73.3, 73.3%;
+// the development banks unchanged on both halves up to 5 dB, 6 dB lost a vowel on the
+// even half).
+constexpr double kLastingMoveDb = 4.0;
+constexpr double kLastingNearMs = 60.0;
+constexpr double kLastingFarMs = 200.0;
+
+double LastingMove(const SoundFeatures& features, std::ptrdiff_t frame) {
+  if (features.shape.size() != features.size()) return 1.0;
+  const auto frames = [&](double ms) {
+    return static_cast<std::ptrdiff_t>(std::lround(ms / features.hop_ms));
+  };
+  const double moved =
+      Distance(MeanShape(features, frame - frames(kLastingFarMs), frame - frames(kLastingNearMs)),
+               MeanShape(features, frame + frames(kLastingNearMs), frame + frames(kLastingFarMs)));
+  return Part(moved, kLastingMoveDb);
+}
+
 // What the sound does around a moment: the two sides of a boundary.
 struct Evidence {
   double change;         // the spectral change there, dB
@@ -189,7 +212,7 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
           Mean(features.voicing, at + 1, at + reach) < kVoiced) {
         continue;
       }
-      out.push_back({features.TimeMs(f), change[f]});
+      out.push_back({features.TimeMs(f), change[f] * LastingMove(features, at)});
       strongest = std::max(strongest, out.back().strength);
     }
   } else {

@@ -52,13 +52,19 @@ class Voice {
  public:
   Voice(int rate, double pitch_hz) : rate_(rate), pitch_hz_(pitch_hz) {}
 
+  // The pitch from now on (a vibrato swings it).
+  void SetPitch(double hz) { pitch_hz_ = hz; }
+
   // One sample of a voiced sound with these formants, its phase kept from call to call.
   double Voiced(Formants f, bool murmur) {
     phase_ += pitch_hz_ / rate_;
     if (phase_ >= 1.0) phase_ -= 1.0;
-    // The weights change only with the formants: worked out again only then.
+    // The weights change only with the formants and the pitch: worked out again only then
+    // (for a swinging pitch, once it has moved a tenth of a percent).
     if (f.f1 != weighed_.f1 || f.f2 != weighed_.f2 || f.f3 != weighed_.f3 ||
-        murmur != weighed_murmur_ || weights_.empty()) {
+        murmur != weighed_murmur_ || weights_.empty() ||
+        std::abs(pitch_hz_ - weighed_pitch_hz_) > 0.001 * weighed_pitch_hz_) {
+      weighed_pitch_hz_ = pitch_hz_;
       weights_.clear();
       for (int h = 1; h * pitch_hz_ < 5000.0; ++h)
         weights_.push_back(Weight(h * pitch_hz_, pitch_hz_, f, murmur));
@@ -115,6 +121,7 @@ class Voice {
  private:
   int rate_;
   double pitch_hz_;
+  double weighed_pitch_hz_ = 0.0;
   double phase_ = 0.0;
   std::vector<double> weights_;
   Formants weighed_{};
@@ -170,6 +177,11 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     std::size_t k = 0;
     while (k + 1 < syllables.size() && t >= out.onsets_ms[k + 1] - 150.0) ++k;
     const SungSyllable& syllable = syllables[k];
+    if (singing.vibrato_cents > 0.0) {
+      source.SetPitch(singing.pitch_hz *
+                      std::pow(2.0, singing.vibrato_cents / 1200.0 *
+                                        std::sin(2.0 * std::numbers::pi * 5.5 * t / 1000.0)));
+    }
     const double since = t - out.onsets_ms[k];  // negative in the consonant
     const char previous_vowel = k > 0 ? syllables[k - 1].vowel : 'a';
     const bool last = k + 1 == syllables.size();

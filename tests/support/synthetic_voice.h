@@ -49,6 +49,8 @@ struct Singing {
   // in this many seconds. 0: a dry room.
   double echo_seconds = 0.0;
   double pitch_hz = 196.0;  // the voice's pitch, held throughout
+  // A vibrato: the pitch swinging this many cents either way, 5.5 times a second. 0: none.
+  double vibrato_cents = 0.0;
   int sample_rate = 44100;
 };
 

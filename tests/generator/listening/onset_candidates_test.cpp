@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,38 @@ SoundFeatures ShapeMove(double from_ms, double move_ms) {
     }
   }
   return features;
+}
+
+// A vowel sung with a vibrato: its shape swings 3 dB either way in some bands five and a
+// half times a second, and turns into another vowel's over 60 ms from 1500 ms. The
+// shape's change peaks 2.5 dB at each swing and 4 dB at the move.
+SoundFeatures WithVibrato() {
+  SoundFeatures features = ShapeMove(1500.0, 60.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const double swing = 3.0 * std::sin(2.0 * std::numbers::pi * 5.5 * ms / 1000.0);
+    for (int b = 0; b < kShapeBands; b += 3) features.shape[f][b] += static_cast<float>(swing);
+    const double cycle = std::fmod(ms, 1000.0 / 5.5);
+    features.vowel_change[f] = std::abs(ms - 1530.0) < 1.0    ? 4.0f
+                               : std::abs(cycle - 45.0) < 1.0 ? 2.5f
+                                                              : 0.5f;
+  }
+  return features;
+}
+
+// The swing is no vowel turning into another: only the move is a strong candidate.
+TEST(OnsetCandidates, AVibratosSwingIsNoVowelChange) {
+  const std::vector<OnsetCandidate> found =
+      FindOnsetCandidates(WithVibrato(), SyllableKind::NoConsonant);
+  ASSERT_GE(found.size(), 5u);
+  for (const OnsetCandidate& candidate : found) {
+    SCOPED_TRACE(candidate.ms);
+    if (std::abs(candidate.ms - 1530.0) < 3.0) {
+      EXPECT_DOUBLE_EQ(candidate.strength, 1.0);
+    } else if (std::abs(candidate.ms - 1530.0) > 150.0) {  // nearer, it is the move too
+      EXPECT_LT(candidate.strength, 0.2);
+    }
+  }
 }
 
 struct MoveCase {

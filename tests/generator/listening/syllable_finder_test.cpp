@@ -127,6 +127,10 @@ std::vector<FinderCase> Cases() {
   // Sung in a bare room: each vowel's echo fades into what follows.
   test::Singing echoing;
   echoing.echo_seconds = 0.5;
+  // Sung with a vibrato: the harmonics swing through the formants, the spectrum's shape
+  // with them, five and a half times a second.
+  test::Singing vibrato;
+  vibrato.vibrato_cents = 50.0;
   std::vector<SungSyllable> nasal_first = LineOf(SyllableKind::Nasal);
   nasal_first.front().start = SyllableKind::Nasal;
   return {
@@ -181,6 +185,18 @@ std::vector<FinderCase> Cases() {
        kBeatMs,
        30.0},
       {"plosives in a bare room", plosives, echoing, kBeatMs, 20.0},
+      {"vowels with a vibrato",
+       {{SyllableKind::AfterSilence, 'a'},
+        {SyllableKind::NoConsonant, 'i'},
+        {SyllableKind::NoConsonant, 'a'},
+        {SyllableKind::NoConsonant, 'u'},
+        {SyllableKind::NoConsonant, 'e'},
+        {SyllableKind::NoConsonant, 'o'},
+        {SyllableKind::NoConsonant, 'a'}},
+       vibrato,
+       kBeatMs,
+       30.0},
+      {"plosives with a vibrato", plosives, vibrato, kBeatMs, 20.0},
       {"drift: sung 2% slower than typed", plosives, drifting, kBeatMs, 20.0},
       {"drift: typed 2% slower than sung", plosives, plain, kBeatMs * 1.02, 20.0},
       {"a start half a beat late", plosives, late, kBeatMs, 20.0},
