@@ -124,13 +124,23 @@ std::vector<FinderCase> Cases() {
   humming_late.first_onset_ms = kFirstGridMs + kBeatMs;
   // A first m or n: out of a humming room, its murmur rises out of something periodic, as
   // it would out of a vowel; it is still the murmur, not the vowel.
-  // Sung in a bare room: each vowel's echo fades into what follows.
+  // Sung in a bare room: each vowel's echo fades into what follows, into ん's murmur too.
+  const std::vector<SungSyllable> vowels_and_ns{
+      {SyllableKind::AfterSilence, 'a'}, {SyllableKind::SyllabicN, 'n'},
+      {SyllableKind::NoConsonant, 'a'},  {SyllableKind::SyllabicN, 'n'},
+      {SyllableKind::NoConsonant, 'o'},  {SyllableKind::SyllabicN, 'n'},
+      {SyllableKind::NoConsonant, 'e'}};
   test::Singing echoing;
   echoing.echo_seconds = 0.5;
   // Sung with a vibrato: the harmonics swing through the formants, the spectrum's shape
   // with them, five and a half times a second.
   test::Singing vibrato;
   vibrato.vibrato_cents = 50.0;
+  const std::vector<SungSyllable> vowels{
+      {SyllableKind::AfterSilence, 'a'}, {SyllableKind::NoConsonant, 'i'},
+      {SyllableKind::NoConsonant, 'a'},  {SyllableKind::NoConsonant, 'u'},
+      {SyllableKind::NoConsonant, 'e'},  {SyllableKind::NoConsonant, 'o'},
+      {SyllableKind::NoConsonant, 'a'}};
   std::vector<SungSyllable> nasal_first = LineOf(SyllableKind::Nasal);
   nasal_first.front().start = SyllableKind::Nasal;
   return {
@@ -173,29 +183,9 @@ std::vector<FinderCase> Cases() {
        plain,
        kBeatMs,
        30.0},
-      {"vowels and n in a bare room",
-       {{SyllableKind::AfterSilence, 'a'},
-        {SyllableKind::SyllabicN, 'n'},
-        {SyllableKind::NoConsonant, 'a'},
-        {SyllableKind::SyllabicN, 'n'},
-        {SyllableKind::NoConsonant, 'o'},
-        {SyllableKind::SyllabicN, 'n'},
-        {SyllableKind::NoConsonant, 'e'}},
-       echoing,
-       kBeatMs,
-       30.0},
+      {"vowels and n in a bare room", vowels_and_ns, echoing, kBeatMs, 30.0},
       {"plosives in a bare room", plosives, echoing, kBeatMs, 20.0},
-      {"vowels with a vibrato",
-       {{SyllableKind::AfterSilence, 'a'},
-        {SyllableKind::NoConsonant, 'i'},
-        {SyllableKind::NoConsonant, 'a'},
-        {SyllableKind::NoConsonant, 'u'},
-        {SyllableKind::NoConsonant, 'e'},
-        {SyllableKind::NoConsonant, 'o'},
-        {SyllableKind::NoConsonant, 'a'}},
-       vibrato,
-       kBeatMs,
-       30.0},
+      {"vowels with a vibrato", vowels, vibrato, kBeatMs, 30.0},
       {"plosives with a vibrato", plosives, vibrato, kBeatMs, 20.0},
       {"drift: sung 2% slower than typed", plosives, drifting, kBeatMs, 20.0},
       {"drift: typed 2% slower than sung", plosives, plain, kBeatMs * 1.02, 20.0},
