@@ -300,10 +300,10 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
 // the maker's point. Into ん the band is taken to have faded two thirds of the way down
 // from the vowel's level, if that comes before the murmur's own (copies of
 // tsukiyama-tomo-a3 with an echo 15 and 6 dB under the voice, dying away in 0.5 s:
-// ん 95.1% -> 99.3% and 76.9% -> 98.6% within 30 ms; a quarter of the way: 99.3% and
-// 91.6%, a half: 99.3% and 99.3%, but dorodoro-vcv's and milk-a3's placed 3 ms further
-// from their makers' by the median). The development banks, whose rooms do not echo, keep
-// every ん within 30 ms on both halves whatever the share up to 0.6.
+// ん 95.1% -> 99.3% and 76.9% -> 98.6% within 30 ms; three quarters of the way down:
+// 99.3% and 91.6%; half of it: 99.3% and 99.3%, but dorodoro-vcv's and milk-a3's few ん
+// 3 ms further from their makers' by the median). The development banks, whose rooms do
+// not echo, keep every ん within 30 ms on both halves down to 40% of the way.
 constexpr float kFadedFromVowel = 2.0f / 3.0f;
 
 float MedianOf(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
