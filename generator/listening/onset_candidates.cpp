@@ -438,9 +438,8 @@ std::optional<double> RiseToVowel(const SoundFeatures& features, const std::vect
   const auto frame = [&](double at) {
     return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
   };
-  std::vector<float> vowel(track.begin() + frame(ms + 30.0), track.begin() + frame(ms + 100.0) + 1);
-  std::nth_element(vowel.begin(), vowel.begin() + vowel.size() / 2, vowel.end());
-  return RisingCrossing(features, track, vowel[vowel.size() / 2] - below_db, ms + 40.0, ms - 80.0);
+  const float vowel = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
+  return RisingCrossing(features, track, vowel - below_db, ms + 40.0, ms - 80.0);
 }
 
 }  // namespace
