@@ -213,10 +213,14 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     } else {
       // Before the onset: the previous vowel, then the consonant.
       const Formants before = FormantsOf(previous_vowel);
-      // Nothing is held before the first syllable: its consonant comes out of silence.
-      const double held = k == 0 ? 0.0
-                                 : source.Voiced(before, previous_vowel == 'n') *
-                                       (previous_vowel == 'n' ? 0.5 : 1.0);
+      // Nothing is held before the first syllable: its consonant comes out of silence. Sung
+      // only where it sounds: each sample turns the voice's phase once, or what is voiced
+      // beside it (a murmur, a tap, a glide) would come out an octave up.
+      const auto held = [&] {
+        return k == 0 ? 0.0
+                      : source.Voiced(before, previous_vowel == 'n') *
+                            (previous_vowel == 'n' ? 0.5 : 1.0);
+      };
       switch (syllable.start) {
         case SyllableKind::AfterSilence:
           value = since >= -singing.buzz_before_ms
@@ -226,41 +230,45 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
           break;
         case SyllableKind::NoConsonant:
         case SyllableKind::SameVowel:
-          value = held;
+          value = held();
           break;
         case SyllableKind::SyllabicN:
-          value = held;
+          value = held();
           break;
         case SyllableKind::Plosive:  // closure 70 ms, burst 5 ms, aspiration 15 ms
-          value = since < -90.0   ? held
+          value = since < -90.0   ? held()
                   : since < -20.0 ? 0.0
                   : since < -15.0 ? 0.6 * source.Noise()
                                   : 0.08 * source.Noise();
           break;
         case SyllableKind::Fricative:  // 110 ms of hiss, or 80 ms of breath for h
           if (syllable.frication == Frication::Glottal) {
-            value = since < -80.0 ? held : kBreath * source.Breath(vowel);
+            value = since < -80.0 ? held() : kBreath * source.Breath(vowel);
           } else {
-            value = since < -110.0 ? held : 0.25 * source.Hiss();
-            if (syllable.frication == Frication::Voiced) {
-              value += 0.15 * source.Voiced(FormantsOf('n'), true);  // the buzz under z
+            if (since < -110.0) {
+              value = held();
+            } else {
+              value = 0.25 * source.Hiss();
+              if (syllable.frication == Frication::Voiced) {
+                value += 0.15 * source.Voiced(FormantsOf('n'), true);  // the buzz under z
+              }
             }
           }
           break;
         case SyllableKind::Affricate:  // closure 50 ms, then 70 ms of hiss
-          value = since < -120.0 ? held : since < -70.0 ? 0.0 : 0.25 * source.Hiss();
+          value = since < -120.0 ? held() : since < -70.0 ? 0.0 : 0.25 * source.Hiss();
           break;
         case SyllableKind::Nasal:  // 80 ms of murmur
-          value = since < -80.0 ? held : 0.5 * source.Voiced(FormantsOf('n'), true);
+          value = since < -80.0 ? held() : 0.5 * source.Voiced(FormantsOf('n'), true);
           break;
         case SyllableKind::Liquid:  // a 30 ms tap: a dip of 12 dB with a lowered F2
-          value = since < -30.0 ? held : 0.25 * source.Voiced(FormantsOf('u'), false);
+          value = since < -30.0 ? held() : 0.25 * source.Voiced(FormantsOf('u'), false);
           break;
         case SyllableKind::Glide:
           // A weaker i for 40 ms, then the move into the vowel in 40 ms: the vowel starts
           // where that move ends.
           if (since < -80.0) {
-            value = held;
+            value = held();
           } else if (since < -40.0) {
             value = (singing.loud_glides ? 1.0 : 0.5) * source.Voiced(FormantsOf('i'), false);
           } else {

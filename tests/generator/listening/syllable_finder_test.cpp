@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listening/wave_reader.h"
@@ -36,17 +37,22 @@ std::vector<ExpectedSyllable> Expected(const std::vector<SungSyllable>& sung, do
 
 // a, then `kind` into each of the five vowels and back to a: eight syllables like a line
 // of a VCV list.
-std::vector<SungSyllable> LineOf(SyllableKind kind, Frication frication = Frication::None) {
+std::vector<SungSyllable> LineOf(SyllableKind kind, Frication frication = Frication::None,
+                                 std::string_view vowels = "aiauaeo") {
   std::vector<SungSyllable> line{{SyllableKind::AfterSilence, 'a'}};
-  for (const char vowel : {'a', 'i', 'a', 'u', 'a', 'e', 'o'}) {
-    line.push_back({kind, vowel, frication});
-  }
+  for (const char vowel : vowels) line.push_back({kind, vowel, frication});
   return line;
 }
 
-// The same with rya, ryi... : a tap, then a y gliding into the vowel.
+// A y glides into every vowel but i (yi is sung as i): ya, yu, yo, ye, as a line of a list
+// of them would go.
+std::vector<SungSyllable> GlideLine() {
+  return LineOf(SyllableKind::Glide, Frication::None, "auaoaeo");
+}
+
+// The same with rya, ryu... : a tap, then a y gliding into the vowel.
 std::vector<SungSyllable> PalatalLine() {
-  std::vector<SungSyllable> line = LineOf(SyllableKind::Liquid);
+  std::vector<SungSyllable> line = LineOf(SyllableKind::Liquid, Frication::None, "auaoaeo");
   for (std::size_t k = 1; k < line.size(); ++k) line[k].palatal = true;
   return line;
 }
@@ -117,6 +123,8 @@ std::vector<FinderCase> Cases() {
   low_and_slow.beat_ms = 1000.0;
   test::Singing high_voice;
   high_voice.pitch_hz = 520.0;
+  test::Singing middle_voice;
+  middle_voice.pitch_hz = 330.0;
   // A room that hums (a ground loop): periodic, so it must not pass for singing.
   test::Singing humming;
   humming.hum_below_db = 20.0;
@@ -155,6 +163,10 @@ std::vector<FinderCase> Cases() {
        1000.0,
        30.0},
       {"plosives in a high voice (520 Hz)", plosives, high_voice, kBeatMs, 20.0},
+      // A high voice's first harmonic lies above where a low voice's murmur does.
+      {"nasals in a high voice (520 Hz)", LineOf(SyllableKind::Nasal), high_voice, kBeatMs, 20.0},
+      {"nasals in a woman's middle voice (330 Hz)", LineOf(SyllableKind::Nasal), middle_voice,
+       kBeatMs, 20.0},
       {"a hum 20 dB under the voice", plosives, humming, kBeatMs, 20.0},
       {"a hum, and the start a beat late", plosives, humming_late, kBeatMs, 20.0},
       {"a first nasal", nasal_first, plain, kBeatMs, 25.0, SyllableKind::Nasal},
@@ -170,8 +182,8 @@ std::vector<FinderCase> Cases() {
       {"liquids", LineOf(SyllableKind::Liquid), plain, kBeatMs, 25.0},
       // The y's move into the vowel is the stronger change, not where the vowel starts.
       {"palatal r", PalatalLine(), plain, kBeatMs, 25.0},
-      {"glides", LineOf(SyllableKind::Glide), plain, kBeatMs, 30.0},
-      {"glides as loud as their vowels", LineOf(SyllableKind::Glide), loud_glides, kBeatMs, 30.0},
+      {"glides", GlideLine(), plain, kBeatMs, 30.0},
+      {"glides as loud as their vowels", GlideLine(), loud_glides, kBeatMs, 30.0},
       {"vowels and n",
        {{SyllableKind::AfterSilence, 'a'},
         {SyllableKind::SyllabicN, 'n'},
