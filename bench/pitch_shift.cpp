@@ -19,6 +19,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "listening/recording.h"
@@ -162,28 +163,36 @@ std::vector<float> OverlapAdded(const std::vector<float>& x, const std::vector<i
     t = last + p;
   }
   std::vector<double> out(x.size(), 0.0), weight(x.size(), 0.0);
-  std::size_t nearest = 0;
+  // Each output grain is the two analysis grains around its place, mixed by how near each
+  // lies: taking the nearest alone would use each grain twice in turn at twice the pitch,
+  // and that turn is heard as a pitch an octave down.
+  std::size_t before = 0;
   for (double s = 0.0; s < static_cast<double>(x.size());) {
-    while (nearest + 1 < marks.size() &&
-           std::abs(marks[nearest + 1] - s) <= std::abs(marks[nearest] - s)) {
-      ++nearest;
-    }
-    const double mark = marks[nearest];
-    const int p = period_at(mark);
-    const int half = p > 0 ? p : unvoiced;
-    // A grain of two periods, Hann-windowed, moved from its mark to s.
-    for (int i = -half; i < half; ++i) {
-      const auto from = static_cast<std::ptrdiff_t>(std::lround(mark)) + i;
-      const auto to = static_cast<std::ptrdiff_t>(std::lround(s)) + i;
-      if (from < 0 || to < 0 || from >= static_cast<std::ptrdiff_t>(x.size()) ||
-          to >= static_cast<std::ptrdiff_t>(x.size())) {
-        continue;
+    while (before + 1 < marks.size() && marks[before + 1] <= s) ++before;
+    const std::size_t after = std::min(before + 1, marks.size() - 1);
+    const double span = marks[after] - marks[before];
+    const double part = span > 0.0 ? std::clamp((s - marks[before]) / span, 0.0, 1.0) : 0.0;
+    int step = unvoiced;
+    for (const auto& [index, share] : {std::pair{before, 1.0 - part}, std::pair{after, part}}) {
+      if (share <= 0.0) continue;
+      const double mark = marks[index];
+      const int p = period_at(mark);
+      const int half = p > 0 ? p : unvoiced;
+      if (index == before) step = half;
+      // A grain of two periods, Hann-windowed, moved from its mark to s.
+      for (int i = -half; i < half; ++i) {
+        const auto from = static_cast<std::ptrdiff_t>(std::lround(mark)) + i;
+        const auto to = static_cast<std::ptrdiff_t>(std::lround(s)) + i;
+        if (from < 0 || to < 0 || from >= static_cast<std::ptrdiff_t>(x.size()) ||
+            to >= static_cast<std::ptrdiff_t>(x.size())) {
+          continue;
+        }
+        const double w = share * (0.5 + 0.5 * std::cos(std::numbers::pi * i / half));
+        out[static_cast<std::size_t>(to)] += w * x[static_cast<std::size_t>(from)];
+        weight[static_cast<std::size_t>(to)] += w;
       }
-      const double w = 0.5 + 0.5 * std::cos(std::numbers::pi * i / half);
-      out[static_cast<std::size_t>(to)] += w * x[static_cast<std::size_t>(from)];
-      weight[static_cast<std::size_t>(to)] += w;
     }
-    s += p > 0 ? p / factor : unvoiced;
+    s += period_at(marks[before]) > 0 ? step / factor : unvoiced;
   }
   std::vector<float> result(x.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
