@@ -187,10 +187,13 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
   std::vector<OnsetCandidate> out;
   const std::size_t n = features.size();
   // The formants' level: the formant and high bands' powers added (a vowel's upper
-  // formants, i's above all, lie in the high band).
+  // formants, i's above all, lie in the high band). A nasal's murmur rings on the voice's
+  // first harmonic: for it, only the band above that shows the formants growing.
+  const std::vector<float>& band =
+      kind == SyllableKind::Nasal ? FormantsAbovePitch(features) : features.mid;
   std::vector<float> formant(n);
   for (std::size_t f = 0; f < n; ++f) {
-    const float a = features.mid[f], b = features.high[f];
+    const float a = band[f], b = features.high[f];
     formant[f] =
         std::max(a, b) + 10.0f * std::log10(1.0f + std::pow(10.0f, -std::abs(a - b) / 10.0f));
   }
@@ -336,16 +339,17 @@ std::optional<double> RisingCrossing(const SoundFeatures& features, const std::v
 
 // A nasal's vowel starts where its formants rise out of the murmur, which the change of
 // spectrum marks late when a glide follows the release (ny, my: the glide's own move into
-// the vowel is the stronger change): it is heard where the formant band climbs 4 dB above
-// its lowest in the 100 ms before, never later than the change (the odd half with 3, 4, 5
-// and 6 dB: 95%, 100%, 99%, 99% of nasals within 30 ms, from 96.5%; the even half 97.6% ->
-// 98.8% with 4; let later too, a slow rise into i put it 30 to 50 ms off either way). Out
-// of silence there is no murmur to measure from, so a first nasal keeps its change.
+// the vowel is the stronger change): it is heard where the formant band (above the voice's
+// first harmonic, which a high voice's murmur rings on) climbs 4 dB above its lowest in the
+// 100 ms before, never later than the change (the odd half with 3, 4, 5 and 6 dB: 95%,
+// 100%, 99%, 99% of nasals within 30 ms, from 96.5%; the even half 97.6% -> 98.8% with 4;
+// let later too, a slow rise into i put it 30 to 50 ms off either way). Out of silence
+// there is no murmur to measure from, so a first nasal keeps its change.
 constexpr float kOutOfMurmurDb = 4.0f;
 constexpr double kMurmurMs = 100.0;
 
 double OutOfMurmur(const SoundFeatures& features, double ms) {
-  const std::vector<float>& track = features.mid;
+  const std::vector<float>& track = FormantsAbovePitch(features);
   const auto n = static_cast<std::ptrdiff_t>(track.size());
   const auto frame = [&](double at) {
     return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);

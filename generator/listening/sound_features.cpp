@@ -27,6 +27,14 @@ constexpr double kPeriodsInWindow = 3.0;
 constexpr double kPeriodicityTopHz = 4500.0;
 constexpr double kPeriodicityRateHz = 11025.0;
 constexpr int kChangeBands = kShapeBands;
+// The formant band above the voice's pitch starts this many times its typical pitch up:
+// halfway between its first and second harmonics, so that the first lies under the band
+// and the second in it, whatever the pitch does around the typical one. Not fitted: it
+// leaves the formant band at 400 Hz for every voice under 267 Hz, the development banks'
+// all (197-220 Hz); on their copies sung 2 times as high (bench/pitch_shift) nasals into
+// their vowel went 79% -> 92%, 89% -> 97% and 43% -> 69% within 30 ms, and 1.5 times as
+// high 94%, 95%, 75% -> 94%, 96%, 73%.
+constexpr double kFirstHarmonicUnderBand = 1.5;
 // Levels more than this far below the recording's loudest frame are taken as silence, so
 // that the hiss of a quiet room does not count as change.
 constexpr float kFloorBelowPeak = 65.0f;
@@ -218,8 +226,9 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   const int decimation = std::max(1, static_cast<int>(rate / kPeriodicityRateHz));
   Recording low_rate;
   std::optional<FrameSpectrum> long_spectrum;
-  if (const std::optional<double> period_ms = TypicalVoicePeriodMs(recording)) {
-    const double long_seconds = kPeriodsInWindow * *period_ms / 1000.0;
+  const std::optional<double> typical_period_ms = TypicalVoicePeriodMs(recording);
+  if (typical_period_ms) {
+    const double long_seconds = kPeriodsInWindow * *typical_period_ms / 1000.0;
     if (PowerOfTwoAtLeast(rate * long_seconds) > size) {
       low_rate = Decimated(recording, decimation, kPeriodicityTopHz);
       long_spectrum.emplace(low_rate, PowerOfTwoAtLeast(low_rate.sample_rate * long_seconds));
@@ -231,6 +240,10 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   const Band whole = BandOf(60, 10000, bin_hz, bins);
   const Band low = BandOf(60, 400, bin_hz, bins);
   const Band mid = BandOf(400, 2500, bin_hz, bins);
+  const double above_pitch_hz =
+      typical_period_ms ? std::max(400.0, kFirstHarmonicUnderBand * 1000.0 / *typical_period_ms)
+                        : 400.0;
+  const Band above_pitch = BandOf(above_pitch_hz, 2500, bin_hz, bins);
   const Band high = BandOf(3000, 10000, bin_hz, bins);
   std::array<Band, kChangeBands> change_bands;
   for (int b = 0; b < kChangeBands; ++b) {
@@ -243,6 +256,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   features.level.resize(count);
   features.low.resize(count);
   features.mid.resize(count);
+  features.above_pitch.resize(count);
   features.high.resize(count);
   features.voicing.resize(count);
   features.change.assign(count, 0.0f);
@@ -255,6 +269,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     features.level[f] = Decibels(Sum(power, whole) * scale);
     features.low[f] = Decibels(Sum(power, low) * scale);
     features.mid[f] = Decibels(Sum(power, mid) * scale);
+    features.above_pitch[f] = Decibels(Sum(power, above_pitch) * scale);
     features.high[f] = Decibels(Sum(power, high) * scale);
     for (int b = 0; b < kChangeBands; ++b) {
       shape[f][b] =
@@ -272,7 +287,8 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     // must look alike.
     if (features.level[f] <= floor) features.voicing[f] = 0.0f;
   }
-  for (auto* track : {&features.level, &features.low, &features.mid, &features.high}) {
+  for (auto* track :
+       {&features.level, &features.low, &features.mid, &features.above_pitch, &features.high}) {
     for (float& value : *track) value = std::max(value, floor);
   }
   for (auto& bands : shape) {
@@ -315,6 +331,10 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     features.vowel_change[f] = static_cast<float>(std::sqrt(sum / kChangeBands));
   }
   return features;
+}
+
+const std::vector<float>& FormantsAbovePitch(const SoundFeatures& features) {
+  return features.above_pitch.size() == features.size() ? features.above_pitch : features.mid;
 }
 
 }  // namespace renzoku

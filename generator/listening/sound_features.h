@@ -17,9 +17,14 @@ constexpr int kShapeBands = 16;
 // spectrum changes. Levels are in dB relative to full scale.
 struct SoundFeatures {
   double hop_ms = 5.0;
-  std::vector<float> level;    // 60 Hz to 10 kHz: the whole voice
-  std::vector<float> low;      // 60-400 Hz: the voicing and a nasal's murmur
-  std::vector<float> mid;      // 400-2500 Hz: the first formants, strong only in a vowel
+  std::vector<float> level;  // 60 Hz to 10 kHz: the whole voice
+  std::vector<float> low;    // 60-400 Hz: the voicing and a nasal's murmur
+  std::vector<float> mid;    // 400-2500 Hz: the first formants, strong only in a vowel
+  // The same band from above the voice's first harmonic: a high voice's murmur rings on its
+  // first harmonic, which lies in the band above 400 Hz (see kFirstHarmonicUnderBand). The
+  // same as mid for a voice under about 267 Hz; empty where the features were not computed
+  // from a recording (read it through FormantsAbovePitch).
+  std::vector<float> above_pitch;
   std::vector<float> high;     // 3-10 kHz: frication, bursts, breath
   std::vector<float> voicing;  // 0 (noise or silence) to 1 (perfectly periodic)
   std::vector<float> change;   // spectral change across the frame, dB per band
@@ -37,5 +42,8 @@ struct SoundFeatures {
 
 // Frame i is centred on sample i * hop.
 SoundFeatures ComputeFeatures(const Recording& recording);
+
+// above_pitch, or mid where there is none.
+const std::vector<float>& FormantsAbovePitch(const SoundFeatures& features);
 
 }  // namespace renzoku

@@ -168,6 +168,9 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
   const auto count = static_cast<std::size_t>(end_ms / ms_per_sample);
   std::vector<double> voice(count, 0.0);
   Voice source(rate, singing.pitch_hz);
+  const auto formants_of = [&](char vowel) {
+    return vowel == 'n' ? Formants{singing.murmur_hz, 2200, 3000} : FormantsOf(vowel);
+  };
   for (std::size_t k = 0; k < syllables.size(); ++k) {
     out.onsets_ms.push_back(singing.first_onset_ms + singing.beat_ms * static_cast<double>(k));
   }
@@ -187,21 +190,21 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
     const bool last = k + 1 == syllables.size();
     if (last && singing.hum_after && since > singing.beat_ms + 300.0 &&
         since < singing.beat_ms + 900.0) {
-      voice[s] = 0.5 * source.Voiced(FormantsOf('n'), true);
+      voice[s] = 0.5 * source.Voiced(formants_of('n'), true);
       continue;
     }
     if (last && since > singing.beat_ms) continue;  // the end: silence
     if (k == 0 && singing.breath_before && since >= -600.0 && since < -300.0) {
-      voice[s] = kBreath * source.Breath(FormantsOf('a'));
+      voice[s] = kBreath * source.Breath(formants_of('a'));
       continue;
     }
-    const Formants vowel = FormantsOf(syllable.vowel);
+    const Formants vowel = formants_of(syllable.vowel);
     const bool murmur = syllable.vowel == 'n';
     double value = 0.0;
     if (since >= 0.0) {
       value = syllable.palatal && since < 80.0
                   ? source.Voiced(
-                        Between(FormantsOf('i'), vowel, std::max(0.0, since - 40.0) / 40.0), false)
+                        Between(formants_of('i'), vowel, std::max(0.0, since - 40.0) / 40.0), false)
                   : source.Voiced(vowel, murmur) * (murmur ? 0.5 : 1.0);
       switch (syllable.start) {
         case SyllableKind::AfterSilence:  // a 15 ms swell from silence
@@ -212,7 +215,7 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
       }
     } else {
       // Before the onset: the previous vowel, then the consonant.
-      const Formants before = FormantsOf(previous_vowel);
+      const Formants before = formants_of(previous_vowel);
       // Nothing is held before the first syllable: its consonant comes out of silence. Sung
       // only where it sounds: each sample turns the voice's phase once, or what is voiced
       // beside it (a murmur, a tap, a glide) would come out an octave up.
@@ -225,7 +228,7 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
         case SyllableKind::AfterSilence:
           value = since >= -singing.buzz_before_ms
                       ? (since >= -5.0 ? 0.6 * source.Noise()
-                                       : 0.15 * source.Voiced(FormantsOf('n'), true))
+                                       : 0.15 * source.Voiced(formants_of('n'), true))
                       : 0.0;
           break;
         case SyllableKind::NoConsonant:
@@ -250,7 +253,7 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
             } else {
               value = 0.25 * source.Hiss();
               if (syllable.frication == Frication::Voiced) {
-                value += 0.15 * source.Voiced(FormantsOf('n'), true);  // the buzz under z
+                value += 0.15 * source.Voiced(formants_of('n'), true);  // the buzz under z
               }
             }
           }
@@ -259,10 +262,10 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
           value = since < -120.0 ? held() : since < -70.0 ? 0.0 : 0.25 * source.Hiss();
           break;
         case SyllableKind::Nasal:  // 80 ms of murmur
-          value = since < -80.0 ? held() : 0.5 * source.Voiced(FormantsOf('n'), true);
+          value = since < -80.0 ? held() : 0.5 * source.Voiced(formants_of('n'), true);
           break;
         case SyllableKind::Liquid:  // a 30 ms tap: a dip of 12 dB with a lowered F2
-          value = since < -30.0 ? held() : 0.25 * source.Voiced(FormantsOf('u'), false);
+          value = since < -30.0 ? held() : 0.25 * source.Voiced(formants_of('u'), false);
           break;
         case SyllableKind::Glide:
           // A weaker i for 40 ms, then the move into the vowel in 40 ms: the vowel starts
@@ -270,11 +273,11 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
           if (since < -80.0) {
             value = held();
           } else if (since < -40.0) {
-            value = (singing.loud_glides ? 1.0 : 0.5) * source.Voiced(FormantsOf('i'), false);
+            value = (singing.loud_glides ? 1.0 : 0.5) * source.Voiced(formants_of('i'), false);
           } else {
             const double part = (since + 40.0) / 40.0;
             value = (singing.loud_glides ? 1.0 : 0.5 + 0.5 * part) *
-                    source.Voiced(Between(FormantsOf('i'), vowel, part), false);
+                    source.Voiced(Between(formants_of('i'), vowel, part), false);
           }
           break;
       }

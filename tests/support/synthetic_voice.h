@@ -49,6 +49,9 @@ struct Singing {
   // in this many seconds. 0: a dry room.
   double echo_seconds = 0.0;
   double pitch_hz = 196.0;  // the voice's pitch, held throughout
+  // Where a murmur (m, n, ん) rings: its one low resonance. A high voice's may ring on its
+  // first harmonic, which then lies above where a low voice's murmur does.
+  double murmur_hz = 250.0;
   // A vibrato: the pitch swinging this many cents either way, 5.5 times a second. 0: none.
   double vibrato_cents = 0.0;
   int sample_rate = 44100;

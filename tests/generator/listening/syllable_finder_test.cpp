@@ -125,6 +125,13 @@ std::vector<FinderCase> Cases() {
   high_voice.pitch_hz = 520.0;
   test::Singing middle_voice;
   middle_voice.pitch_hz = 330.0;
+  // A high voice's murmur may ring on its first harmonic, inside the band where a low
+  // voice's vowels alone are strong: the murmur is no vowel.
+  test::Singing ringing_murmur;
+  ringing_murmur.pitch_hz = 440.0;
+  ringing_murmur.murmur_hz = 440.0;
+  test::Singing ringing_higher = high_voice;
+  ringing_higher.murmur_hz = high_voice.pitch_hz;
   // A room that hums (a ground loop): periodic, so it must not pass for singing.
   test::Singing humming;
   humming.hum_below_db = 20.0;
@@ -167,6 +174,10 @@ std::vector<FinderCase> Cases() {
       {"nasals in a high voice (520 Hz)", LineOf(SyllableKind::Nasal), high_voice, kBeatMs, 20.0},
       {"nasals in a woman's middle voice (330 Hz)", LineOf(SyllableKind::Nasal), middle_voice,
        kBeatMs, 20.0},
+      {"nasals whose murmur rings on the first harmonic (440 Hz)", LineOf(SyllableKind::Nasal),
+       ringing_murmur, kBeatMs, 20.0},
+      {"nasals whose murmur rings on the first harmonic (520 Hz)", LineOf(SyllableKind::Nasal),
+       ringing_higher, kBeatMs, 20.0},
       {"a hum 20 dB under the voice", plosives, humming, kBeatMs, 20.0},
       {"a hum, and the start a beat late", plosives, humming_late, kBeatMs, 20.0},
       {"a first nasal", nasal_first, plain, kBeatMs, 25.0, SyllableKind::Nasal},
