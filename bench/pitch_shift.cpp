@@ -24,8 +24,11 @@
 
 #include "listening/recording.h"
 #include "listening/wave_reader.h"
+#include "wave_writer.h"
 
 namespace {
+
+namespace test = renzoku::test;
 
 // The voice's period is looked for between these (samples are counted at the file's rate).
 constexpr double kHighestHz = 700.0;
@@ -201,30 +204,12 @@ std::vector<float> OverlapAdded(const std::vector<float>& x, const std::vector<i
   return result;
 }
 
-void Put(std::ofstream& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 bool WriteWave(const std::filesystem::path& path, const std::vector<float>& x, int rate) {
+  test::WaveLayout layout;
+  layout.sample_rate = static_cast<std::uint32_t>(rate);
+  const std::string bytes = test::WaveFile(layout, x);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const auto data = static_cast<std::uint32_t>(2 * x.size());
-  out.write("RIFF", 4);
-  Put(out, 36 + data, 4);
-  out.write("WAVEfmt ", 8);
-  Put(out, 16, 4);
-  Put(out, 1, 2);
-  Put(out, 1, 2);
-  Put(out, static_cast<std::uint32_t>(rate), 4);
-  Put(out, static_cast<std::uint32_t>(2 * rate), 4);
-  Put(out, 2, 2);
-  Put(out, 16, 2);
-  out.write("data", 4);
-  Put(out, data, 4);
-  for (const float v : x) {
-    const auto sample =
-        static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 32767.0f / 32768) * 32768));
-    Put(out, static_cast<std::uint16_t>(sample), 2);
-  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return !out.fail();
 }
