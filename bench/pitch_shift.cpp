@@ -108,9 +108,9 @@ std::vector<float> OverlapAdded(const std::vector<float>& x, const std::vector<i
     const auto i = static_cast<std::size_t>(std::clamp(t / hop, 0.0, double(periods.size() - 1)));
     return periods.empty() ? 0 : periods[i];
   };
-  // Analysis marks: where voiced, one on each period's highest sample, each sought a period
-  // on from the last, so that every grain holds its period at the same phase; every 5 ms
-  // where not voiced.
+  // Analysis marks: where voiced, one a period on from the last where the waveform looks
+  // most like it there (the first on its period's highest sample), so that every grain
+  // holds its period at the same phase; every 5 ms where not voiced.
   std::vector<double> marks;
   bool last_voiced = false;
   double last = 0.0;
@@ -124,8 +124,6 @@ std::vector<float> OverlapAdded(const std::vector<float>& x, const std::vector<i
     }
     std::size_t peak = 0;
     if (last_voiced) {
-      // The period on from the last mark that looks most like the last mark's: the same
-      // phase, whichever of its peaks is the highest.
       const auto before = static_cast<std::ptrdiff_t>(last);
       const auto half = static_cast<std::ptrdiff_t>(p / 2);
       double best = -1e300;
