@@ -247,7 +247,7 @@ namespace {
 // itself (liquids, vowels), the candidate stays; a nasal and a glide have their own rules
 // below (no level did better for a glide either: its vowel is heard within its move). A
 // plosive's burst and closure silence make the whole level the cleanest step; for
-// frication, whose noise fills the high band, the formant band shows the vowel alone.
+// frication, whose noise fills the high band, the bands under it show the vowel alone.
 struct Placing {
   const std::vector<float> SoundFeatures::*track;  // null: keep the candidate
   // How far below the vowel's level, in dB; negative: how far above the murmur a falling
@@ -278,7 +278,18 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
           // aspiration, where the voice sets in and the whole level climbs.
           return PlacingOf(SyllableKind::Plosive, Frication::None);
         default:
-          return {&SoundFeatures::mid, 10.0f, 0.0};
+          // Voiceless noise has nothing under 2.5 kHz, so the vowel is where the voice
+          // below it climbs to 6 dB under the vowel's level, its first harmonic included: a
+          // high voice sings i's and u's first formant on that harmonic, under the formant
+          // band, which then stays as faint through its vowel as through the noise
+          // (bench/pitch_shift copies sung 1.5 times as high, 295-330 Hz, had their ch
+          // placed 60-110 ms early). The formant band at 10 dB, as before, and this band
+          // at 6 dB put the same share of the development banks within 30 ms on both
+          // halves (3, 8 and 10 dB: 0.2 points fewer on the odd half), affricates nearer
+          // by the median (4.5 -> 3.8 ms odd, 4.4 -> 3.5 ms even); on the copies sung 1.5
+          // times as high fricatives went 94.3, 97.6, 92.5% -> 94.8, 99.5, 94.0% and
+          // affricates 95.8, 93.3, 85.6% -> 97.9, 97.8, 95.6% within 30 ms.
+          return {&SoundFeatures::under_frication, 6.0f, 0.0};
       }
     case SyllableKind::NoConsonant:
       // A vowel turning into another is placed along its move (AlongTheMove); where the
@@ -545,7 +556,10 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
   if (kind == SyllableKind::NoConsonant) {
     return AlongTheMove(features, ms).value_or(ms + placing.shift_ms);
   }
-  if (placing.track == nullptr || features.size() == 0) return ms + placing.shift_ms;
+  if (placing.track == nullptr || (features.*placing.track).size() != features.size() ||
+      features.size() == 0) {
+    return ms + placing.shift_ms;
+  }
   const std::vector<float>& track = features.*placing.track;
   const auto n = static_cast<std::ptrdiff_t>(track.size());
   const auto frame = [&](double at) {

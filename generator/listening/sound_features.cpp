@@ -244,6 +244,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
       typical_period_ms ? std::max(400.0, kFirstHarmonicUnderBand * 1000.0 / *typical_period_ms)
                         : 400.0;
   const Band above_pitch = BandOf(above_pitch_hz, 2500, bin_hz, bins);
+  const Band under_frication = BandOf(60, 2500, bin_hz, bins);
   const Band high = BandOf(3000, 10000, bin_hz, bins);
   std::array<Band, kChangeBands> change_bands;
   for (int b = 0; b < kChangeBands; ++b) {
@@ -257,6 +258,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   features.low.resize(count);
   features.mid.resize(count);
   features.above_pitch.resize(count);
+  features.under_frication.resize(count);
   features.high.resize(count);
   features.voicing.resize(count);
   features.change.assign(count, 0.0f);
@@ -270,6 +272,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     features.low[f] = Decibels(Sum(power, low) * scale);
     features.mid[f] = Decibels(Sum(power, mid) * scale);
     features.above_pitch[f] = Decibels(Sum(power, above_pitch) * scale);
+    features.under_frication[f] = Decibels(Sum(power, under_frication) * scale);
     features.high[f] = Decibels(Sum(power, high) * scale);
     for (int b = 0; b < kChangeBands; ++b) {
       shape[f][b] =
@@ -287,8 +290,8 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     // must look alike.
     if (features.level[f] <= floor) features.voicing[f] = 0.0f;
   }
-  for (auto* track :
-       {&features.level, &features.low, &features.mid, &features.above_pitch, &features.high}) {
+  for (auto* track : {&features.level, &features.low, &features.mid, &features.above_pitch,
+                      &features.under_frication, &features.high}) {
     for (float& value : *track) value = std::max(value, floor);
   }
   for (auto& bands : shape) {

@@ -25,6 +25,9 @@ struct SoundFeatures {
   // same as mid for a voice under about 267 Hz; empty where the features were not computed
   // from a recording (read it through FormantsAbovePitch).
   std::vector<float> above_pitch;
+  // 60-2500 Hz: the voice under a voiceless frication's noise, its first harmonic included
+  // (a high voice sings a close vowel's first formant on it, under the formant band).
+  std::vector<float> under_frication;
   std::vector<float> high;     // 3-10 kHz: frication, bursts, breath
   std::vector<float> voicing;  // 0 (noise or silence) to 1 (perfectly periodic)
   std::vector<float> change;   // spectral change across the frame, dB per band

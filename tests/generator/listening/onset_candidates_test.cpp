@@ -168,6 +168,37 @@ TEST(OnsetPlacing, AnNIsHeardWhereTheVoiceClosesNotWhereItsEchoHasDied) {
   }
 }
 
+// ch into i as a high voice sings it: a vowel until 880 ms, a closure, 60 ms of noise from
+// 940 ms, then i from 1000 ms. The voice sings i's first formant on its first harmonic, so
+// the formant band holds little of the vowel, hardly more than of the noise; the band
+// under the noise, with that harmonic, climbs 27 dB.
+SoundFeatures IntoCloseVowelOfAHighVoice() {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  features.under_frication.resize(kFrames);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const bool vowel = ms < 880.0 || ms >= 1000.0;
+    const bool closed = ms >= 880.0 && ms < 940.0;
+    const double climbed = std::clamp((ms - 1000.0) / 10.0, 0.0, 1.0);
+    features.mid[f] = closed ? -70.0f : ms < 880.0 ? -31.0f : ms < 1000.0 ? -55.0f : -51.0f;
+    features.under_frication[f] = closed       ? -70.0f
+                                  : ms < 800.0 ? -27.0f
+                                               : static_cast<float>(-54.0 + 27.0 * climbed);
+    features.high[f] = vowel ? -45.0f : -29.0f;
+  }
+  return features;
+}
+
+// Walking back through the noise in the formant band would reach the closure, 60 ms early.
+TEST(OnsetPlacing, AVoicelessConsonantsVowelIsWhereTheVoiceUnderTheNoiseClimbs) {
+  for (const SyllableKind kind : {SyllableKind::Affricate, SyllableKind::Fricative}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const double placed =
+        RefineOnset(IntoCloseVowelOfAHighVoice(), kind, Frication::Voiceless, 1010.0);
+    EXPECT_NEAR(placed, 1008.0, 5.0);
+  }
+}
+
 // One second of frames whose spectral shape moves in a straight line, from a glide's
 // (one band 10 dB up, another 10 dB down) at `from_ms` to its vowel's (flat) at `to_ms`.
 SoundFeatures OneMove(double from_ms, double to_ms) {

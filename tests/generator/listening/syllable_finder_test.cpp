@@ -156,6 +156,10 @@ std::vector<FinderCase> Cases() {
       {SyllableKind::NoConsonant, 'a'},  {SyllableKind::NoConsonant, 'u'},
       {SyllableKind::NoConsonant, 'e'},  {SyllableKind::NoConsonant, 'o'},
       {SyllableKind::NoConsonant, 'a'}};
+  // A woman's voice sings i's and u's first formant on its first harmonic, under the band
+  // where a low voice's vowels are strong.
+  const auto close_fricatives = LineOf(SyllableKind::Fricative, Frication::Voiceless, "iuiuiui");
+  const auto close_affricates = LineOf(SyllableKind::Affricate, Frication::Voiceless, "iuiuiui");
   std::vector<SungSyllable> nasal_first = LineOf(SyllableKind::Nasal);
   nasal_first.front().start = SyllableKind::Nasal;
   return {
@@ -189,6 +193,10 @@ std::vector<FinderCase> Cases() {
        20.0},
       {"h", LineOf(SyllableKind::Fricative, Frication::Glottal), plain, kBeatMs, 20.0},
       {"affricates", LineOf(SyllableKind::Affricate), plain, kBeatMs, 20.0},
+      {"fricatives into i and u (330 Hz)", close_fricatives, middle_voice, kBeatMs, 20.0},
+      {"fricatives into i and u (440 Hz)", close_fricatives, ringing_murmur, kBeatMs, 20.0},
+      {"affricates into i and u (330 Hz)", close_affricates, middle_voice, kBeatMs, 20.0},
+      {"affricates into i and u (440 Hz)", close_affricates, ringing_murmur, kBeatMs, 20.0},
       {"nasals", LineOf(SyllableKind::Nasal), plain, kBeatMs, 20.0},
       {"liquids", LineOf(SyllableKind::Liquid), plain, kBeatMs, 25.0},
       // The y's move into the vowel is the stronger change, not where the vowel starts.
