@@ -28,6 +28,8 @@ float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_
 // A peak of the vowels' change under this is the wobble of one held vowel (tried at 1, 1.5
 // and 2 dB on the odd half).
 constexpr float kLeastVowelChangeDb = 1.5f;
+// Where the formant band starts for a voice whose first harmonic lies under it.
+constexpr double kFormantBandFromHz = 400.0;
 // How periodic a stretch must be, on average, to be a vowel: as the singing's own measure.
 constexpr float kVoiced = 0.45f;
 
@@ -81,9 +83,14 @@ double LastingMove(const SoundFeatures& features, std::ptrdiff_t frame) {
 
 // What the sound does around a moment: the two sides of a boundary.
 struct Evidence {
-  double change;         // the spectral change there, dB
-  double brighter;       // formant level after minus before, dB
-  double brighter_mid;   // the same in the formant band alone, below the frication
+  double change;        // the spectral change there, dB
+  double brighter;      // formant level after minus before, dB
+  double brighter_mid;  // the same in the formant band alone, below the frication
+  // How much the formants grow as a nasal opens into its vowel: as `brighter`, or for a
+  // high voice the high band's growth where that is the larger. Such a voice sings i's and
+  // u's first formant on its first harmonic, under the band above the pitch that a nasal is
+  // heard in, so that band may even fall into the vowel while i's upper formants climb.
+  double opening;
   double louder;         // voicing-band level after minus before, dB
   double dip;            // whole level after minus the lowest level in the 120 ms before, dB
   double less_noise;     // high band before minus after, dB
@@ -111,6 +118,11 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   e.brighter_mid = Mean(features.mid, a0, a1) - Mean(features.mid, b0, b1);
   e.louder = Mean(features.low, a0, a1) - Mean(features.low, b0, b1);
   e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
+  e.opening = e.brighter;
+  if (features.above_pitch_from_hz > kFormantBandFromHz) {
+    e.opening = std::max(
+        e.opening, static_cast<double>(Mean(features.high, a0, a1) - Mean(features.high, b0, b1)));
+  }
   e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
   e.voiced_before = Mean(features.voicing, b0, b1);
   e.more_voiced = Mean(features.voicing, a0, a1) - e.voiced_before;
@@ -158,7 +170,7 @@ double Strength(const Evidence& e, SyllableKind kind) {
                            0.2 * Part(e.more_voiced, 0.3) + 0.2 * change);
     }
     case SyllableKind::Nasal:
-      return voiced * rising * (0.5 * into_vowel + 0.5 * change);
+      return voiced * Part(e.opening + 2.0, 6.0) * (0.5 * Part(e.opening, 15.0) + 0.5 * change);
     // A glide or a tap between two vowels is two moves, out of the vowel before and into
     // the next; only the second ends in the shape the vowel then keeps. Some voices sing
     // the vowel no stronger than the glide or the tap (milk-a3's y and w into o, its l

@@ -244,6 +244,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
       typical_period_ms ? std::max(400.0, kFirstHarmonicUnderBand * 1000.0 / *typical_period_ms)
                         : 400.0;
   const Band above_pitch = BandOf(above_pitch_hz, 2500, bin_hz, bins);
+  features.above_pitch_from_hz = above_pitch_hz;
   const Band under_frication = BandOf(60, 2500, bin_hz, bins);
   const Band high = BandOf(3000, 10000, bin_hz, bins);
   std::array<Band, kChangeBands> change_bands;

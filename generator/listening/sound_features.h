@@ -25,6 +25,7 @@ struct SoundFeatures {
   // same as mid for a voice under about 267 Hz; empty where the features were not computed
   // from a recording (read it through FormantsAbovePitch).
   std::vector<float> above_pitch;
+  double above_pitch_from_hz = 400.0;  // where that band starts
   // 60-2500 Hz: the voice under a voiceless frication's noise, its first harmonic included
   // (a high voice sings a close vowel's first formant on it, under the formant band).
   std::vector<float> under_frication;

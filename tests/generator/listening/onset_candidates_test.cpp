@@ -76,6 +76,36 @@ TEST(OnsetCandidates, AVibratosSwingIsNoVowelChange) {
   }
 }
 
+// ni as a voice at 330 Hz sings it: a, a murmur from 900 ms, i from 1000 ms. The murmur
+// rings on the first harmonic, under the band above the pitch (from 495 Hz), and so does
+// i's first formant: that band falls 8 dB into the vowel, while i's upper formants climb
+// 15 dB in the high band.
+SoundFeatures IntoIOfAHighVoice() {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  features.above_pitch_from_hz = 495.0;
+  features.above_pitch.resize(kFrames);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const bool murmur = ms >= 900.0 && ms < 1000.0;
+    features.above_pitch[f] = ms < 900.0 ? -30.0f : murmur ? -47.0f : -55.0f;
+    features.mid[f] = features.above_pitch[f];
+    features.high[f] = ms < 900.0 ? -45.0f : murmur ? -68.0f : -53.0f;
+    // The change peaks where the murmur starts and where the vowel does.
+    features.change[f] = (f == 180 || f == 200) ? 10.0f : 1.0f;
+  }
+  return features;
+}
+
+TEST(OnsetCandidates, AHighVoicesNasalOpensIntoIWhereItsUpperFormantsClimb) {
+  const std::vector<OnsetCandidate> found =
+      FindOnsetCandidates(IntoIOfAHighVoice(), SyllableKind::Nasal);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_DOUBLE_EQ(found[0].ms, 900.0);
+  EXPECT_LT(found[0].strength, 0.2);  // into the murmur, not out of it
+  EXPECT_DOUBLE_EQ(found[1].ms, 1000.0);
+  EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
+}
+
 struct MoveCase {
   const char* name;
   double move_ms;

@@ -158,6 +158,7 @@ std::vector<FinderCase> Cases() {
       {SyllableKind::NoConsonant, 'a'}};
   // A woman's voice sings i's and u's first formant on its first harmonic, under the band
   // where a low voice's vowels are strong.
+  const auto close_nasals = LineOf(SyllableKind::Nasal, Frication::None, "iuiuiui");
   const auto close_fricatives = LineOf(SyllableKind::Fricative, Frication::Voiceless, "iuiuiui");
   const auto close_affricates = LineOf(SyllableKind::Affricate, Frication::Voiceless, "iuiuiui");
   std::vector<SungSyllable> nasal_first = LineOf(SyllableKind::Nasal);
@@ -193,6 +194,9 @@ std::vector<FinderCase> Cases() {
        20.0},
       {"h", LineOf(SyllableKind::Fricative, Frication::Glottal), plain, kBeatMs, 20.0},
       {"affricates", LineOf(SyllableKind::Affricate), plain, kBeatMs, 20.0},
+      {"nasals into i and u (330 Hz)", close_nasals, middle_voice, kBeatMs, 20.0},
+      {"nasals into i and u, the murmur on the first harmonic (440 Hz)", close_nasals,
+       ringing_murmur, kBeatMs, 20.0},
       {"fricatives into i and u (330 Hz)", close_fricatives, middle_voice, kBeatMs, 20.0},
       {"fricatives into i and u (440 Hz)", close_fricatives, ringing_murmur, kBeatMs, 20.0},
       {"affricates into i and u (330 Hz)", close_affricates, middle_voice, kBeatMs, 20.0},
