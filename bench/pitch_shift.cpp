@@ -136,6 +136,8 @@ std::vector<float> OverlapAdded(const std::vector<float>& x, const std::vector<i
         t += unvoiced;
         continue;
       }
+      // Where the next period is silent, every score is the same: the mark still moves on.
+      peak = static_cast<std::size_t>(lo);
       for (std::ptrdiff_t c = lo; c <= hi; ++c) {
         double cross = 0.0, energy = 0.0;
         for (std::ptrdiff_t i = -half; i <= half; ++i) {
