@@ -312,10 +312,18 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
     case SyllableKind::Liquid:
       return {nullptr, 0.0f, 10.0};
     case SyllableKind::SyllabicN:
-      // Into ん the formants fade: it is heard where the formant band has come down to
-      // 3 dB above the murmur's level (tried on the odd half at 0, 3, 6 and 10 dB: 39%,
-      // 97%, 97%, 91% of ん within 30 ms; the even half gave 96% with 3, from 86%).
-      return {&SoundFeatures::mid, -3.0f, 0.0};
+      // Into ん the formants fade: it is heard where they have come down to 3 dB above
+      // the murmur's level (tried on the odd half in the formant band at 0, 3, 6 and 10 dB:
+      // 39%, 97%, 97%, 91% of ん within 30 ms; the even half gave 96% with 3, from 86%).
+      // The high band counts with the formant band: a close vowel sung high holds little
+      // in the formant band (its first formant lies on the first harmonic, under it), and
+      // what it fades there is smaller than its wobble, while its upper formants fade as
+      // the mouth closes. The development banks keep every ん within 30 ms either way; on
+      // copies sung 1.5 and 2 times as high (bench/pitch_shift) tsukiyama-tomo-a3's ん
+      // went 82.5% -> 84.6% and 80.4% -> 85.3%, milk-a3's 8 -> 10 of 10 at 330 Hz and
+      // nothing else moved; on a copy also played 0.85 times as long, its formants 1.18
+      // times as high (a woman's voice, not used to choose), 65.0% -> 75.5%.
+      return {&SoundFeatures::formants, -3.0f, 0.0};
     default:
       return {nullptr, 0.0f, 0.0};
   }

@@ -261,6 +261,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   features.above_pitch.resize(count);
   features.under_frication.resize(count);
   features.high.resize(count);
+  features.formants.resize(count);
   features.voicing.resize(count);
   features.change.assign(count, 0.0f);
   std::vector<std::array<float, kChangeBands>> shape(count);
@@ -271,10 +272,13 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     const std::vector<float>& power = spectrum.PowerAround(centre);
     features.level[f] = Decibels(Sum(power, whole) * scale);
     features.low[f] = Decibels(Sum(power, low) * scale);
-    features.mid[f] = Decibels(Sum(power, mid) * scale);
     features.above_pitch[f] = Decibels(Sum(power, above_pitch) * scale);
     features.under_frication[f] = Decibels(Sum(power, under_frication) * scale);
-    features.high[f] = Decibels(Sum(power, high) * scale);
+    const double formant_power = Sum(power, mid);
+    const double high_power = Sum(power, high);
+    features.mid[f] = Decibels(formant_power * scale);
+    features.high[f] = Decibels(high_power * scale);
+    features.formants[f] = Decibels((formant_power + high_power) * scale);
     for (int b = 0; b < kChangeBands; ++b) {
       shape[f][b] =
           Decibels(Sum(power, change_bands[b]) * scale /
@@ -292,7 +296,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     if (features.level[f] <= floor) features.voicing[f] = 0.0f;
   }
   for (auto* track : {&features.level, &features.low, &features.mid, &features.above_pitch,
-                      &features.under_frication, &features.high}) {
+                      &features.under_frication, &features.high, &features.formants}) {
     for (float& value : *track) value = std::max(value, floor);
   }
   for (auto& bands : shape) {

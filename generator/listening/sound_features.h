@@ -29,7 +29,10 @@ struct SoundFeatures {
   // 60-2500 Hz: the voice under a voiceless frication's noise, its first harmonic included
   // (a high voice sings a close vowel's first formant on it, under the formant band).
   std::vector<float> under_frication;
-  std::vector<float> high;     // 3-10 kHz: frication, bursts, breath
+  std::vector<float> high;  // 3-10 kHz: frication, bursts, breath
+  // The formant band and the high band together: all of a vowel's formants, the upper ones
+  // included, which a close vowel sung high keeps most of its strength in.
+  std::vector<float> formants;
   std::vector<float> voicing;  // 0 (noise or silence) to 1 (perfectly periodic)
   std::vector<float> change;   // spectral change across the frame, dB per band
   // How the spectrum's shape differs between the 40 ms before and after a frame, its level

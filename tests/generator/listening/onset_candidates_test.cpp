@@ -229,6 +229,32 @@ TEST(OnsetPlacing, AVoicelessConsonantsVowelIsWhereTheVoiceUnderTheNoiseClimbs) 
   }
 }
 
+// i into ん as a high voice sings it: its first formant lies under the formant band, which
+// holds little of it, wobbles 2 dB either way (down 30 ms before the closure) and falls
+// only 2.5 dB into the murmur at 1000 ms; its upper formants fall 15 dB in the high band.
+SoundFeatures IntoNFromICloseToTheFirstHarmonic() {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  features.formants.resize(kFrames);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const bool vowel = ms < 1000.0;
+    features.mid[f] = static_cast<float>(
+        vowel ? -40.0 + 2.0 * std::sin(2.0 * std::numbers::pi * (ms + 40.0) / 80.0) : -42.5);
+    features.high[f] = vowel ? -35.0f : -50.0f;
+    features.formants[f] =
+        static_cast<float>(10.0 * std::log10(std::pow(10.0, features.mid[f] / 10.0) +
+                                             std::pow(10.0, features.high[f] / 10.0)));
+  }
+  return features;
+}
+
+TEST(OnsetPlacing, AnNAfterAHighVoicesIIsHeardWhereItsUpperFormantsFade) {
+  const double placed = RefineOnset(IntoNFromICloseToTheFirstHarmonic(), SyllableKind::SyllabicN,
+                                    Frication::None, 1010.0);
+  EXPECT_GE(placed, 990.0);
+  EXPECT_LE(placed, 1015.0);
+}
+
 // One second of frames whose spectral shape moves in a straight line, from a glide's
 // (one band 10 dB up, another 10 dB down) at `from_ms` to its vowel's (flat) at `to_ms`.
 SoundFeatures OneMove(double from_ms, double to_ms) {

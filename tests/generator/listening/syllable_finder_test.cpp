@@ -145,6 +145,12 @@ std::vector<FinderCase> Cases() {
       {SyllableKind::NoConsonant, 'a'},  {SyllableKind::SyllabicN, 'n'},
       {SyllableKind::NoConsonant, 'o'},  {SyllableKind::SyllabicN, 'n'},
       {SyllableKind::NoConsonant, 'e'}};
+  // A high voice closes i and u into ん with little to fade in the formant band.
+  const std::vector<SungSyllable> close_vowels_and_ns{
+      {SyllableKind::AfterSilence, 'i'}, {SyllableKind::SyllabicN, 'n'},
+      {SyllableKind::NoConsonant, 'u'},  {SyllableKind::SyllabicN, 'n'},
+      {SyllableKind::NoConsonant, 'i'},  {SyllableKind::SyllabicN, 'n'},
+      {SyllableKind::NoConsonant, 'u'}};
   test::Singing echoing;
   echoing.echo_seconds = 0.5;
   // Sung with a vibrato: the harmonics swing through the formants, the spectrum's shape
@@ -219,6 +225,7 @@ std::vector<FinderCase> Cases() {
        kBeatMs,
        30.0},
       {"vowels and n in a bare room", vowels_and_ns, echoing, kBeatMs, 30.0},
+      {"close vowels and n (330 Hz)", close_vowels_and_ns, middle_voice, kBeatMs, 30.0},
       {"plosives in a bare room", plosives, echoing, kBeatMs, 20.0},
       {"vowels with a vibrato", vowels, vibrato, kBeatMs, 30.0},
       {"plosives with a vibrato", plosives, vibrato, kBeatMs, 20.0},
