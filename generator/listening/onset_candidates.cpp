@@ -28,8 +28,6 @@ float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_
 // A peak of the vowels' change under this is the wobble of one held vowel (tried at 1, 1.5
 // and 2 dB on the odd half).
 constexpr float kLeastVowelChangeDb = 1.5f;
-// Where the formant band starts for a voice whose first harmonic lies under it.
-constexpr double kFormantBandFromHz = 400.0;
 // How periodic a stretch must be, on average, to be a vowel: as the singing's own measure.
 constexpr float kVoiced = 0.45f;
 

@@ -238,11 +238,12 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
                           long_spectrum ? low_rate.sample_rate : rate);
 
   const Band whole = BandOf(60, 10000, bin_hz, bins);
-  const Band low = BandOf(60, 400, bin_hz, bins);
-  const Band mid = BandOf(400, 2500, bin_hz, bins);
+  const Band low = BandOf(60, kFormantBandFromHz, bin_hz, bins);
+  const Band mid = BandOf(kFormantBandFromHz, 2500, bin_hz, bins);
   const double above_pitch_hz =
-      typical_period_ms ? std::max(400.0, kFirstHarmonicUnderBand * 1000.0 / *typical_period_ms)
-                        : 400.0;
+      typical_period_ms
+          ? std::max(kFormantBandFromHz, kFirstHarmonicUnderBand * 1000.0 / *typical_period_ms)
+          : kFormantBandFromHz;
   const Band above_pitch = BandOf(above_pitch_hz, 2500, bin_hz, bins);
   features.above_pitch_from_hz = above_pitch_hz;
   const Band under_frication = BandOf(60, 2500, bin_hz, bins);

@@ -8,6 +8,10 @@
 
 namespace renzoku {
 
+// Where the formant band starts: above a low voice's first harmonic, where its vowels alone
+// are strong.
+inline constexpr double kFormantBandFromHz = 400.0;
+
 // The bands a spectrum's shape is drawn in: enough to see a formant move, few enough to be
 // quick.
 constexpr int kShapeBands = 16;
@@ -25,7 +29,7 @@ struct SoundFeatures {
   // same as mid for a voice under about 267 Hz; empty where the features were not computed
   // from a recording (read it through FormantsAbovePitch).
   std::vector<float> above_pitch;
-  double above_pitch_from_hz = 400.0;  // where that band starts
+  double above_pitch_from_hz = kFormantBandFromHz;  // where that band starts
   // 60-2500 Hz: the voice under a voiceless frication's noise, its first harmonic included
   // (a high voice sings a close vowel's first formant on it, under the formant band).
   std::vector<float> under_frication;
