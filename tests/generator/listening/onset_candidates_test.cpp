@@ -212,7 +212,7 @@ SoundFeatures IntoCloseVowelOfAHighVoice() {
     const double climbed = std::clamp((ms - 1000.0) / 10.0, 0.0, 1.0);
     features.mid[f] = closed ? -70.0f : ms < 880.0 ? -31.0f : ms < 1000.0 ? -55.0f : -51.0f;
     features.under_frication[f] = closed       ? -70.0f
-                                  : ms < 800.0 ? -27.0f
+                                  : ms < 880.0 ? -27.0f
                                                : static_cast<float>(-54.0 + 27.0 * climbed);
     features.high[f] = vowel ? -45.0f : -29.0f;
   }
