@@ -475,6 +475,48 @@ std::optional<double> RiseToVowel(const SoundFeatures& features, const std::vect
   return RisingCrossing(features, track, vowel - below_db, ms + 40.0, ms - 80.0);
 }
 
+// Where a band fades into ん, and how far it falls.
+struct FadeIntoN {
+  double at_ms;
+  float depth_db;
+};
+
+// Into ん the band fades to the murmur's level: it is heard where the band comes down to
+// within `above_murmur_db` of the murmur (its median 30 to 100 ms on), or kFadedFromVowel of
+// the way down from the vowel's (its median 100 to 40 ms before), whichever comes first.
+// Where the band dips further than that under the murmur on the way (the mouth closed
+// before the nose's resonance had built up), the bottom of the dip is taken for the murmur:
+// else a murmur as loud as the vowel in the band shows no fade at all, and ん was heard as
+// soon as the search began, 40-80 ms early (copies sung 1.5 and 2 times as high,
+// tsukiyama-tomo-a3's ん after i, e and u). The dip counts only when it lies that same
+// distance under the murmur (2 dB let a slow echo's noise pass for a dip: a copy echoing
+// 6 dB under the voice lost 3 of its 143 ん; 3 dB lost 1; 5 dB kept them but let 2 and 5
+// more of the high copies' ん through early).
+FadeIntoN FadeOf(const SoundFeatures& features, const std::vector<float>& track,
+                 float above_murmur_db, double ms) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  const std::ptrdiff_t earliest = frame(ms - 40.0);
+  const std::ptrdiff_t latest = frame(ms + 80.0);
+  float murmur = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
+  const float lowest = *std::min_element(track.begin() + earliest, track.begin() + latest + 1);
+  if (lowest < murmur - above_murmur_db) murmur = lowest;
+  const float vowel = MedianOf(track, frame(ms - 100.0), earliest);
+  const float threshold =
+      std::max(murmur + above_murmur_db, vowel - kFadedFromVowel * std::max(0.0f, vowel - murmur));
+  std::ptrdiff_t f = earliest;
+  while (f < latest && track[f] > threshold) ++f;
+  if (f == latest || f == 0) return {ms, vowel - murmur};
+  const float step = track[f - 1] - track[f];
+  double crossing = features.TimeMs(static_cast<std::size_t>(f - 1));
+  if (step > 0.0f) {
+    crossing += features.hop_ms * std::clamp((track[f - 1] - threshold) / step, 0.0f, 1.0f);
+  }
+  return {crossing, vowel - murmur};
+}
+
 }  // namespace
 
 std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
@@ -579,29 +621,17 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
     return ms + placing.shift_ms;
   }
   const std::vector<float>& track = features.*placing.track;
-  const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
   if (placing.below_db < 0.0f) {
-    // Falling: into ん, the formants fade to the murmur's level; it is heard where the
-    // band comes down to within -below_db of the murmur (its median 30 to 100 ms on), or
-    // kFadedFromVowel of the way down from the vowel's (its median 100 to 40 ms before),
-    // whichever comes first.
-    const float murmur = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
-    const float vowel = MedianOf(track, frame(ms - 100.0), frame(ms - 40.0));
-    const float threshold = std::max(murmur - placing.below_db,
-                                     vowel - kFadedFromVowel * std::max(0.0f, vowel - murmur));
-    std::ptrdiff_t f = frame(ms - 40.0);
-    const std::ptrdiff_t latest = frame(ms + 80.0);
-    while (f < latest && track[f] > threshold) ++f;
-    if (f == latest || f == 0) return ms;
-    const float step = track[f - 1] - track[f];
-    double crossing = features.TimeMs(static_cast<std::size_t>(f - 1));
-    if (step > 0.0f) {
-      crossing += features.hop_ms * std::clamp((track[f - 1] - threshold) / step, 0.0f, 1.0f);
-    }
-    return crossing;
+    // The mouth closing silences whichever band the vowel's formants were in: the one that
+    // falls further tells. A close vowel sung high may keep its formants in the high band
+    // alone, its murmur as loud as the vowel in the formant band (copies sung 1.5 and 2
+    // times as high: milk-a3's ん 10 and 20% -> 100% within 30 ms). The development banks
+    // keep every ん within 30 ms; milk-a3's come nearer its maker's by the median (14 ->
+    // 5 ms).
+    const FadeIntoN on_formants = FadeOf(features, track, -placing.below_db, ms);
+    if (features.high.size() != features.size()) return on_formants.at_ms;
+    const FadeIntoN on_high = FadeOf(features, features.high, -placing.below_db, ms);
+    return on_high.depth_db > on_formants.depth_db ? on_high.at_ms : on_formants.at_ms;
   }
   return RiseToVowel(features, track, placing.below_db, ms).value_or(ms);
 }

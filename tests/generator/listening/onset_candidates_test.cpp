@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -253,6 +254,51 @@ TEST(OnsetPlacing, AnNAfterAHighVoicesIIsHeardWhereItsUpperFormantsFade) {
                                     Frication::None, 1010.0);
   EXPECT_GE(placed, 990.0);
   EXPECT_LE(placed, 1015.0);
+}
+
+// A vowel into ん whose bands each fall linearly from 960 to 1000 ms, `mid_db` and
+// `high_db` giving each band's level at 0 ms (the vowel), 1000 ms (the closure) and from
+// 1030 ms on (the murmur), rising straight from closure to murmur.
+struct IntoNCase {
+  const char* name;
+  std::array<float, 3> mid_db;
+  std::array<float, 3> high_db;
+};
+
+SoundFeatures IntoN(const IntoNCase& c) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  features.formants.resize(kFrames);
+  const auto level = [](const std::array<float, 3>& db, double ms) {
+    if (ms < 960.0) return db[0];
+    if (ms < 1000.0) return static_cast<float>(db[0] + (db[1] - db[0]) * (ms - 960.0) / 40.0);
+    return static_cast<float>(db[1] + (db[2] - db[1]) * std::clamp((ms - 1000.0) / 30.0, 0.0, 1.0));
+  };
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    features.mid[f] = level(c.mid_db, ms);
+    features.high[f] = level(c.high_db, ms);
+    features.formants[f] =
+        static_cast<float>(10.0 * std::log10(std::pow(10.0, features.mid[f] / 10.0) +
+                                             std::pow(10.0, features.high[f] / 10.0)));
+  }
+  return features;
+}
+
+// In a high voice ん's murmur may ring in the formant band as loudly as the vowel did, so
+// that band shows no fade to find, and ん was heard where the search began, 40 ms early.
+TEST(OnsetPlacing, AnNIsHeardWhereTheMouthClosesThoughItsMurmurIsAsLoudAsTheVowel) {
+  const IntoNCase cases[] = {
+      {"only the high band falls", {-30.0f, -30.0f, -30.0f}, {-40.0f, -55.0f, -55.0f}},
+      {"the formant band dips under the murmur",
+       {-31.0f, -41.0f, -33.0f},
+       {-50.0f, -50.0f, -50.0f}},
+      {"both: the deeper fall tells", {-31.0f, -41.0f, -33.0f}, {-40.0f, -55.0f, -55.0f}},
+  };
+  for (const IntoNCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double placed = RefineOnset(IntoN(c), SyllableKind::SyllabicN, Frication::None, 1010.0);
+    EXPECT_NEAR(placed, 990.0, 8.0);
+  }
 }
 
 // One second of frames whose spectral shape moves in a straight line, from a glide's

@@ -226,6 +226,9 @@ std::vector<FinderCase> Cases() {
        30.0},
       {"vowels and n in a bare room", vowels_and_ns, echoing, kBeatMs, 30.0},
       {"close vowels and n (330 Hz)", close_vowels_and_ns, middle_voice, kBeatMs, 30.0},
+      // Its murmur as loud as i in the formant band: only the upper formants fade.
+      {"close vowels and n, the murmur on the first harmonic (440 Hz)", close_vowels_and_ns,
+       ringing_murmur, kBeatMs, 30.0},
       {"plosives in a bare room", plosives, echoing, kBeatMs, 20.0},
       {"vowels with a vibrato", vowels, vibrato, kBeatMs, 30.0},
       {"plosives with a vibrato", plosives, vibrato, kBeatMs, 20.0},
