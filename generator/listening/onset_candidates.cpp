@@ -609,6 +609,64 @@ double GlideAfterN(const SoundFeatures& features, double ms, bool near_vowel) {
   return climbed ? std::max(placed, *climbed) : placed;
 }
 
+// A first b, d, g, z or v may be voiced well before its release: the silence ends in a buzz
+// that fills the voicing band while the formants stay far below the vowel's, and the
+// closure's level placing takes the buzz for the vowel (tsukiyama-tomo-a3 sings one for 40
+// to 90 ms; the others hardly at all). Where the formants at the placed onset lie more
+// than 15 dB under their highest in the 150 ms after, the vowel starts where they climb
+// to 10 dB under that highest, if a change of spectrum of 10 dB or more marks the release
+// there (a palatal glide's slow rise into its vowel, with none, is left alone). Tried on the
+// odd half: 8, 10, 12 dB under and changes of 8, 10, 12 dB did alike (one syllable in 236
+// better; 16 dB of change lost it); the even half went from 94.6% to 96.2% of first
+// syllables within 30 ms (tsukiyama-tomo-a3 90.3% -> 95.8%).
+//
+// The formants are the formant and high bands together: a high voice's y sings its upper
+// formants in the high band alone, so that in the formant band its ぎゅ, びょ, ぴゃ
+// looked like a buzz until the vowel after the y, and were placed 40-80 ms late (copies
+// sung 1.5 times as high: first syllables 94.5%, 87.2%, 93.0% -> 96.6%, 87.8%, 95.1%
+// within 30 ms; sung as a woman, dorodoro-vcv's 93.7% -> 95.8%; the development banks
+// unchanged on both halves, their first syllables 0.2-0.3 ms nearer by the median). A
+// frication's noise fills the high band, so after a z or a j the formant band alone tells
+// the vowel (with both bands, a first z sung as a woman was taken at its buzz, 33-58 ms
+// early).
+constexpr float kBuzzUnderVowelDb = 15.0f;
+constexpr float kReleaseUnderVowelDb = 10.0f;
+constexpr double kReleaseWithinMs = 150.0;
+constexpr float kReleaseChangeDb = 10.0f;
+
+double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant) {
+  const bool noise = consonant == SyllableKind::Fricative || consonant == SyllableKind::Affricate;
+  const std::vector<float>& track = noise ? features.mid : features.formants;
+  if (features.size() == 0 || track.size() != features.size() ||
+      features.change.size() != features.size()) {
+    return onset_ms;
+  }
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double ms) {
+    return std::clamp<std::ptrdiff_t>(std::lround(ms / features.hop_ms), 0, n - 1);
+  };
+  const std::ptrdiff_t onset = frame(onset_ms);
+  float vowel = track[onset];
+  for (std::ptrdiff_t f = onset; f <= frame(onset_ms + kReleaseWithinMs); ++f) {
+    vowel = std::max(vowel, track[f]);
+  }
+  if (vowel - track[onset] < kBuzzUnderVowelDb) return onset_ms;
+  const float threshold = vowel - kReleaseUnderVowelDb;
+  std::ptrdiff_t f = onset;
+  while (f + 1 < n && track[f + 1] < threshold) ++f;
+  if (f + 1 >= n) return onset_ms;
+  double release = features.TimeMs(static_cast<std::size_t>(f));
+  const float step = track[f + 1] - track[f];
+  if (step > 0.0f) {
+    release += features.hop_ms * std::clamp((threshold - track[f]) / step, 0.0f, 1.0f);
+  }
+  float change = 0.0f;
+  for (std::ptrdiff_t g = frame(release - 20.0); g <= frame(release + 10.0); ++g) {
+    change = std::max(change, features.change[g]);
+  }
+  return change >= kReleaseChangeDb ? release : onset_ms;
+}
+
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
   if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);

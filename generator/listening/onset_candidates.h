@@ -25,6 +25,10 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms);
 
+// A first syllable placed at `onset_ms` as its stop or frication (`consonant`) is: past the
+// buzz of a stop or frication voiced well before its release, where there is one.
+double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant);
+
 // Where a vowel turning into another, its change peaking at `ms`, is heard: most of the way
 // along the move of the spectrum's shape from the old vowel's to the new one's. Nothing
 // where the shape shows no such move near `ms`.

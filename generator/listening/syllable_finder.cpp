@@ -114,50 +114,6 @@ double ConsonantStart(const SoundFeatures& features, double onset_ms) {
   return std::min(onset_ms, features.TimeMs(f));
 }
 
-// A first b, d, g, z or v may be voiced well before its release: the silence ends in a buzz
-// that fills the voicing band while the formant band stays far below the vowel's, and the
-// closure's level placing takes the buzz for the vowel (tsukiyama-tomo-a3 sings one for 40
-// to 90 ms; the others hardly at all). Where the formant band at the placed onset lies more
-// than 15 dB under its highest in the 150 ms after, the vowel starts where the band climbs
-// to 10 dB under that highest, if a change of spectrum of 10 dB or more marks the release
-// there (a palatal glide's slow rise into its vowel, with none, is left alone). Tried on the
-// odd half: 8, 10, 12 dB under and changes of 8, 10, 12 dB did alike (one syllable in 236
-// better; 16 dB of change lost it); the even half went from 94.6% to 96.2% of first
-// syllables within 30 ms (tsukiyama-tomo-a3 90.3% -> 95.8%).
-constexpr float kBuzzUnderVowelDb = 15.0f;
-constexpr float kReleaseUnderVowelDb = 10.0f;
-constexpr double kReleaseWithinMs = 150.0;
-constexpr float kReleaseChangeDb = 10.0f;
-
-double PastTheBuzz(const SoundFeatures& features, double onset_ms) {
-  if (features.size() == 0) return onset_ms;
-  const std::vector<float>& mid = features.mid;
-  const auto n = static_cast<std::ptrdiff_t>(mid.size());
-  const auto frame = [&](double ms) {
-    return std::clamp<std::ptrdiff_t>(std::lround(ms / features.hop_ms), 0, n - 1);
-  };
-  const std::ptrdiff_t onset = frame(onset_ms);
-  float vowel = mid[onset];
-  for (std::ptrdiff_t f = onset; f <= frame(onset_ms + kReleaseWithinMs); ++f) {
-    vowel = std::max(vowel, mid[f]);
-  }
-  if (vowel - mid[onset] < kBuzzUnderVowelDb) return onset_ms;
-  const float threshold = vowel - kReleaseUnderVowelDb;
-  std::ptrdiff_t f = onset;
-  while (f + 1 < n && mid[f + 1] < threshold) ++f;
-  if (f + 1 >= n) return onset_ms;
-  double release = features.TimeMs(static_cast<std::size_t>(f));
-  const float step = mid[f + 1] - mid[f];
-  if (step > 0.0f) {
-    release += features.hop_ms * std::clamp((threshold - mid[f]) / step, 0.0f, 1.0f);
-  }
-  float change = 0.0f;
-  for (std::ptrdiff_t g = frame(release - 20.0); g <= frame(release + 10.0); ++g) {
-    change = std::max(change, features.change[g]);
-  }
-  return change >= kReleaseChangeDb ? release : onset_ms;
-}
-
 }  // namespace
 
 std::vector<HeardSyllable> FindSyllables(const Recording& recording,
@@ -228,7 +184,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     }
     // Only a first syllable placed as its stop or frication can open with a buzz.
     if (place.heard && expected[i].kind == SyllableKind::AfterSilence && placed != kinds[i]) {
-      note = PastTheBuzz(features, note);
+      note = PastTheBuzz(features, note, expected[i].consonant);
     }
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
     PlaceEvidence evidence;

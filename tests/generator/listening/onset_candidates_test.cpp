@@ -301,6 +301,62 @@ TEST(OnsetPlacing, AnNIsHeardWhereTheMouthClosesThoughItsMurmurIsAsLoudAsTheVowe
   }
 }
 
+// A first syllable out of silence: its consonant's sound from 900 ms (the release, a
+// spectral change of 12 dB), its vowel from 990 ms (another 12 dB), each band at the given
+// level through the consonant and then the vowel.
+struct FirstSyllableCase {
+  const char* name;
+  SyllableKind consonant;
+  std::array<float, 2> mid_db;   // through the consonant, then the vowel
+  std::array<float, 2> high_db;  // the same
+  double expected_ms;
+};
+
+SoundFeatures FirstSyllable(const FirstSyllableCase& c) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  features.formants.resize(kFrames);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const int part = ms < 900.0 ? -1 : ms < 990.0 ? 0 : 1;
+    features.mid[f] = part < 0 ? -80.0f : c.mid_db[static_cast<std::size_t>(part)];
+    features.high[f] = part < 0 ? -80.0f : c.high_db[static_cast<std::size_t>(part)];
+    features.formants[f] =
+        static_cast<float>(10.0 * std::log10(std::pow(10.0, features.mid[f] / 10.0) +
+                                             std::pow(10.0, features.high[f] / 10.0)));
+    const bool moved = std::abs(ms - 900.0) < 8.0 || std::abs(ms - 990.0) < 8.0;
+    features.change[f] = moved ? 12.0f : 1.0f;
+  }
+  return features;
+}
+
+// Placed at its release, a first syllable stays there unless the formants lie far under
+// the vowel's, as under a stop's buzz: then its vowel is where they climb.
+TEST(OnsetPlacing, AFirstSyllableIsMovedPastABuzzOnlyWhereItsFormantsAreMissing) {
+  const FirstSyllableCase cases[] = {
+      {"a buzz before a stop's release: nothing above 400 Hz",
+       SyllableKind::Plosive,
+       {-50.0f, -20.0f},
+       {-60.0f, -35.0f},
+       990.0},
+      // Sung high, y's upper formants lie in the high band alone.
+      {"a palatal stop's y, sung high",
+       SyllableKind::Plosive,
+       {-45.0f, -20.0f},
+       {-25.0f, -35.0f},
+       900.0},
+      // A z's noise fills the high band as y's formants would.
+      {"a z's buzz under its noise",
+       SyllableKind::Fricative,
+       {-45.0f, -20.0f},
+       {-25.0f, -35.0f},
+       990.0},
+  };
+  for (const FirstSyllableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(PastTheBuzz(FirstSyllable(c), 900.0, c.consonant), c.expected_ms, 5.0);
+  }
+}
+
 // One second of frames whose spectral shape moves in a straight line, from a glide's
 // (one band 10 dB up, another 10 dB down) at `from_ms` to its vowel's (flat) at `to_ms`.
 SoundFeatures OneMove(double from_ms, double to_ms) {
