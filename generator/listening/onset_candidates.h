@@ -25,8 +25,9 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms);
 
-// A first syllable placed at `onset_ms` as its stop or frication (`consonant`) is: past the
-// buzz of a stop or frication voiced well before its release, where there is one.
+// Where the vowel of a first syllable placed at `onset_ms` as its stop or frication
+// (`consonant`) starts: past the buzz of a consonant voiced well before its release, where
+// there is one; else at `onset_ms`.
 double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant);
 
 // Where a vowel turning into another, its change peaking at `ms`, is heard: most of the way

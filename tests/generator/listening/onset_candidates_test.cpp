@@ -20,6 +20,12 @@ namespace {
 
 constexpr std::size_t kFrames = 600;  // 3 s of 5 ms frames
 
+// The formant and high bands' powers added, as the formants' level is.
+float BothBands(float mid_db, float high_db) {
+  return static_cast<float>(
+      10.0 * std::log10(std::pow(10.0, mid_db / 10.0) + std::pow(10.0, high_db / 10.0)));
+}
+
 // A voice held at one level, its shape that of one vowel until `from_ms`, then moving evenly
 // to another's over `move_ms`, then held there.
 SoundFeatures ShapeMove(double from_ms, double move_ms) {
@@ -242,9 +248,7 @@ SoundFeatures IntoNFromICloseToTheFirstHarmonic() {
     features.mid[f] = static_cast<float>(
         vowel ? -40.0 + 2.0 * std::sin(2.0 * std::numbers::pi * (ms + 40.0) / 80.0) : -42.5);
     features.high[f] = vowel ? -35.0f : -50.0f;
-    features.formants[f] =
-        static_cast<float>(10.0 * std::log10(std::pow(10.0, features.mid[f] / 10.0) +
-                                             std::pow(10.0, features.high[f] / 10.0)));
+    features.formants[f] = BothBands(features.mid[f], features.high[f]);
   }
   return features;
 }
@@ -277,9 +281,7 @@ SoundFeatures IntoN(const IntoNCase& c) {
     const double ms = features.TimeMs(f);
     features.mid[f] = level(c.mid_db, ms);
     features.high[f] = level(c.high_db, ms);
-    features.formants[f] =
-        static_cast<float>(10.0 * std::log10(std::pow(10.0, features.mid[f] / 10.0) +
-                                             std::pow(10.0, features.high[f] / 10.0)));
+    features.formants[f] = BothBands(features.mid[f], features.high[f]);
   }
   return features;
 }
@@ -320,9 +322,7 @@ SoundFeatures FirstSyllable(const FirstSyllableCase& c) {
     const int part = ms < 900.0 ? -1 : ms < 990.0 ? 0 : 1;
     features.mid[f] = part < 0 ? -80.0f : c.mid_db[static_cast<std::size_t>(part)];
     features.high[f] = part < 0 ? -80.0f : c.high_db[static_cast<std::size_t>(part)];
-    features.formants[f] =
-        static_cast<float>(10.0 * std::log10(std::pow(10.0, features.mid[f] / 10.0) +
-                                             std::pow(10.0, features.high[f] / 10.0)));
+    features.formants[f] = BothBands(features.mid[f], features.high[f]);
     const bool moved = std::abs(ms - 900.0) < 8.0 || std::abs(ms - 990.0) < 8.0;
     features.change[f] = moved ? 12.0f : 1.0f;
   }
