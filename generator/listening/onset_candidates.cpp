@@ -667,6 +667,17 @@ double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind 
   return change >= kReleaseChangeDb ? release : onset_ms;
 }
 
+// An h between two vowels may be sung voiced through (a breathy voice, not a breath): the
+// whole level then never comes 6 dB under the vowel's in the 120 ms searched, and only
+// the formants, growing out of the breathy murmur, tell where the vowel starts. Such an h's
+// vowel is heard where the formant band climbs to 8 dB under the vowel's level; before, it
+// stayed on the peak of the change, where the formants had finished climbing. Tried on the
+// odd half at 6, 7, 8, 9, 10 dB: fricatives 98.7%, 98.7%, 99.4%, 99.4%, 98.4% within 30
+// ms (98.7% before); 18 of the development banks' h are voiced so, of which 15 were within
+// 30 ms before and 17 now; the even half and the copies sung higher move by 0.1 point or
+// less.
+constexpr float kVoicedHUnderVowelDb = 8.0f;
+
 double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
                    double ms) {
   if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);
@@ -691,7 +702,11 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
     const FadeIntoN on_high = FadeOf(features, features.high, -placing.below_db, ms);
     return on_high.depth_db > on_formants.depth_db ? on_high.at_ms : on_formants.at_ms;
   }
-  return RiseToVowel(features, track, placing.below_db, ms).value_or(ms);
+  const std::optional<double> rise = RiseToVowel(features, track, placing.below_db, ms);
+  if (!rise && frication == Frication::Glottal && features.mid.size() == features.size()) {
+    return RiseToVowel(features, features.mid, kVoicedHUnderVowelDb, ms).value_or(ms);
+  }
+  return rise.value_or(ms);
 }
 
 }  // namespace renzoku

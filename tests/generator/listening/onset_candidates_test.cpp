@@ -236,6 +236,38 @@ TEST(OnsetPlacing, AVoicelessConsonantsVowelIsWhereTheVoiceUnderTheNoiseClimbs) 
   }
 }
 
+// h between two vowels: the formant band falls 18 dB through the h and climbs back over
+// 980-1020 ms. Breathed, the whole level falls with it and climbs back over 1010-1020 ms;
+// voiced through, the whole level holds. The change peaks at 1030 ms, where the formants
+// have finished climbing.
+SoundFeatures ThroughH(bool voiced) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const bool in_h = ms >= 900.0 && ms < 1020.0;
+    const double formants = std::clamp((ms - 980.0) / 40.0, 0.0, 1.0);
+    const double level = std::clamp((ms - 1010.0) / 10.0, 0.0, 1.0);
+    features.mid[f] = in_h ? static_cast<float>(-40.0 + 18.0 * formants) : -22.0f;
+    if (!voiced && in_h) features.level[f] = static_cast<float>(-40.0 + 20.0 * level);
+  }
+  return features;
+}
+
+TEST(OnsetPlacing, AnHVoicedThroughIsHeardWhereItsFormantsClimb) {
+  struct Case {
+    const char* name;
+    bool voiced;
+    double expected_ms;  // the whole level 6 dB under the vowel's, or the formants 8 dB
+  };
+  for (const Case& c : {Case{"breathed: where the whole level climbs", false, 1017.0},
+                        Case{"voiced: where the formants climb", true, 1002.2}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(
+        RefineOnset(ThroughH(c.voiced), SyllableKind::Fricative, Frication::Glottal, 1030.0),
+        c.expected_ms, 2.0);
+  }
+}
+
 // i into ん as a high voice sings it: its first formant lies under the formant band, which
 // holds little of it, wobbles 2 dB either way (down 30 ms before the closure) and falls
 // only 2.5 dB into the murmur at 1000 ms; its upper formants fall 15 dB in the high band.
