@@ -15,9 +15,10 @@ namespace {
 // of 30 places more than 30 ms off while marking 12.3%; on the even half, not fitted, 13
 // of 18 while marking 8.4%; together 79% while marking 10.5%. Refitted the same way
 // without the dip, 25 and 12 (before the glides moved, 26 and 14 against 26 and 15).
-// Once an h voiced through was placed where its formants climb (two caught misses gone),
-// the odd half catches 24 of 28, the even half 12 of 17: together 80% while marking
-// 10.5%. Refitted then, they would catch one fewer on the even half, so they stay.
+// Once an h voiced through was placed where its formants climb (two misses gone, one
+// of them caught), the odd half catches 24 of 28, the even half 12 of 17: together 80%
+// while marking 10.5%. Refitted then, they would catch one fewer on the even half, so
+// they stay.
 // A move is counted up to 300 ms: a first syllable that swells slowly out of silence is
 // as hard to place as a slow vowel change (a cap of 100, 150, 200, 300 ms caught 46, 46,
 // 47, 47 of the odd half's 53 misses when it was chosen). Each input is capped and scaled
