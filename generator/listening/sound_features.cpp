@@ -35,6 +35,27 @@ constexpr int kChangeBands = kShapeBands;
 // their vowel went 79% -> 92%, 89% -> 97% and 43% -> 69% within 30 ms, and 1.5 times as
 // high 94%, 95%, 75% -> 94%, 96%, 73%.
 constexpr double kFirstHarmonicUnderBand = 1.5;
+// A high voice's shape is read from its spectrum's envelope (SpectralEnvelope), not from
+// the bands as measured: its harmonics lie farther apart than the shape's low bands are
+// wide, so that a band holds one harmonic or none as the pitch moves, and even a held
+// vowel's shape swings (a synthetic a at 394 Hz held still: 2.2 dB of change of shape
+// where it holds, as the frames fall on the periods; with a vibrato of 50 cents, 4.5 dB;
+// through the envelope 0.3 and 1.7 dB). Only for a voice whose first harmonic lies in the
+// formant band (over about 267 Hz). For every voice, the development banks (197-220 Hz)
+// lost 0.3 points within 30 ms, their vowels after vowels 6 and glides 2: the bands as
+// measured serve a voice that low better, and it keeps them. On the development banks'
+// copies sung 1.5 and 2 times as high and as a woman (bench/pitch_shift, 296-440 Hz),
+// the eleven copies 0.2 points better within 30 ms on average, 8 of 11 better or alike.
+// The envelope keeps the quefrencies under this share of the voice's typical period: its
+// harmonics ripple at the period itself, so half of it keeps the formants and loses the
+// harmonics (not fitted; the log spectrum's cepstrum with no peaks taken first, 0.4, 0.5
+// and 0.6 of the period did alike on the copies).
+constexpr double kEnvelopeOfPeriod = 0.5;
+// The envelope is taken from bins paired two by two (a voice that high still has its
+// harmonics three pairs apart or more) and used up to here: higher up, each band of the
+// shape is wide enough to hold several harmonics as measured, and the envelope's cost is
+// halved (346 -> 383 times real time for a voice that high).
+constexpr double kEnvelopeTopHz = 4000.0;
 // Levels more than this far below the recording's loudest frame are taken as silence, so
 // that the hiss of a quiet room does not count as change.
 constexpr float kFloorBelowPeak = 65.0f;
@@ -169,6 +190,71 @@ class Periodicity {
   std::optional<kissfft<float>> fft_;
 };
 
+// A frame's spectral envelope: its power spectrum with the voice's harmonics smoothed
+// away. Each pair of bins takes the strongest within half a harmonic's spacing either way,
+// so that every one holds a harmonic's peak wherever the harmonics lie; then the log
+// spectrum keeps only its slow ripples (its cepstrum up to a quefrency): the staircase
+// that the peaks leave becomes a smooth slope.
+class SpectralEnvelope {
+ public:
+  // For spectra of `bins` bins `bin_hz` apart, of a voice of `pitch_hz`.
+  SpectralEnvelope(std::size_t bins, double bin_hz, double pitch_hz)
+      : pair_hz_(2.0 * bin_hz),
+        pairs_(PairsUpTo(bins, pair_hz_)),
+        reach_(static_cast<std::size_t>(std::lround(0.5 * pitch_hz / pair_hz_))),
+        lifter_(static_cast<std::size_t>(kEnvelopeOfPeriod / pitch_hz * 2.0 *
+                                         static_cast<double>(pairs_) * pair_hz_)),
+        paired_(pairs_),
+        even_(2 * pairs_),
+        cepstrum_(pairs_),
+        envelope_(pairs_),
+        fft_(pairs_, false) {}
+
+  // The envelope's power at a bin of the spectrum (its pair's, at full scale).
+  float At(std::size_t bin) const { return envelope_[std::min(bin / 2, pairs_ - 1)]; }
+
+  // `scale` takes the power to full scale, where -120 dB is the floor.
+  void Of(const std::vector<float>& power, float scale) {
+    for (std::size_t j = 0; j < pairs_; ++j) paired_[j] = power[2 * j] + power[2 * j + 1];
+    // The log of the peaks, made even so that its transform is real: that is the cepstrum.
+    for (std::size_t j = 0; j < pairs_; ++j) {
+      const std::size_t from = j > reach_ ? j - reach_ : 0;
+      const std::size_t to = std::min(pairs_ - 1, j + reach_);
+      const float peak = *std::max_element(paired_.begin() + from, paired_.begin() + to + 1);
+      even_[j] = std::log(peak * scale + 1e-12f);
+      if (j > 0) even_[2 * pairs_ - j] = even_[j];
+    }
+    even_[0] = even_[1];  // DC is left out of the spectrum
+    even_[pairs_] = even_[pairs_ - 1];
+    fft_.transform_real(even_.data(), cepstrum_.data());
+    for (std::size_t q = 0; q < pairs_; ++q) {
+      even_[q] = q < lifter_ ? cepstrum_[q].real() : 0.0f;
+      if (q > 0) even_[2 * pairs_ - q] = even_[q];
+    }
+    even_[pairs_] = 0.0f;
+    fft_.transform_real(even_.data(), cepstrum_.data());
+    const float inverse = 1.0f / static_cast<float>(2 * pairs_);
+    for (std::size_t j = 0; j < pairs_; ++j) envelope_[j] = std::exp(cepstrum_[j].real() * inverse);
+  }
+
+ private:
+  static std::size_t PairsUpTo(std::size_t bins, double pair_hz) {
+    std::size_t pairs = 16;
+    while (static_cast<double>(pairs) * pair_hz <= kEnvelopeTopHz && 2 * pairs < bins) pairs *= 2;
+    return std::min(pairs, bins / 2);
+  }
+
+  double pair_hz_;
+  std::size_t pairs_;
+  std::size_t reach_;   // half a harmonic's spacing, in pairs
+  std::size_t lifter_;  // the quefrencies kept
+  std::vector<float> paired_;
+  std::vector<float> even_;
+  std::vector<std::complex<float>> cepstrum_;
+  std::vector<float> envelope_;
+  kissfft<float> fft_;
+};
+
 // The recording below `top_hz`, at a rate `factor` times lower: a windowed-sinc low-pass,
 // then every factor-th sample.
 Recording Decimated(const Recording& recording, int factor, double top_hz) {
@@ -265,7 +351,15 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
   features.formants.resize(count);
   features.voicing.resize(count);
   features.change.assign(count, 0.0f);
+  // The quick change is measured on the bands as they are (a consonant's burst is no
+  // harmonic), the shape on the envelope where the voice is high.
+  std::vector<std::array<float, kChangeBands>> bands(count);
   std::vector<std::array<float, kChangeBands>> shape(count);
+  std::optional<SpectralEnvelope> envelope;
+  if (typical_period_ms && above_pitch_hz > kFormantBandFromHz) {
+    envelope.emplace(bins, bin_hz, 1000.0 / *typical_period_ms);
+  }
+  const std::size_t envelope_bins = BandOf(0, kEnvelopeTopHz, bin_hz, bins).last;
   const double scale = 1.0 / (spectrum.window_energy() * static_cast<double>(size));
   for (std::size_t f = 0; f < count; ++f) {
     // Frame f is centred on sample f * hop.
@@ -281,9 +375,21 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     features.high[f] = Decibels(high_power * scale);
     features.formants[f] = Decibels((formant_power + high_power) * scale);
     for (int b = 0; b < kChangeBands; ++b) {
-      shape[f][b] =
-          Decibels(Sum(power, change_bands[b]) * scale /
-                   std::max<std::size_t>(1, change_bands[b].last - change_bands[b].first));
+      const auto width = std::max<std::size_t>(1, change_bands[b].last - change_bands[b].first);
+      bands[f][b] = Decibels(Sum(power, change_bands[b]) * scale / width);
+    }
+    shape[f] = bands[f];
+    if (envelope) {
+      envelope->Of(power, static_cast<float>(scale));
+      for (int b = 0; b < kChangeBands && change_bands[b].last <= envelope_bins; ++b) {
+        double sum = 0.0;
+        for (std::size_t k = change_bands[b].first; k < change_bands[b].last; ++k) {
+          sum += envelope->At(k);
+        }
+        // Each pair holds two bins' power.
+        const auto width = std::max<std::size_t>(1, change_bands[b].last - change_bands[b].first);
+        shape[f][b] = Decibels(0.5 * sum / width);
+      }
     }
     features.voicing[f] =
         periodicity.Of(long_spectrum ? long_spectrum->PowerAround(centre / decimation) : power);
@@ -300,15 +406,17 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
                       &features.under_frication, &features.high, &features.formants}) {
     for (float& value : *track) value = std::max(value, floor);
   }
-  for (auto& bands : shape) {
-    for (float& value : bands) value = std::max(value, floor - 20.0f);
+  for (auto* levels : {&bands, &shape}) {
+    for (auto& frame : *levels) {
+      for (float& value : frame) value = std::max(value, floor - 20.0f);
+    }
   }
   // Change across 20 ms: a consonant-to-vowel move takes about that long.
   constexpr std::size_t kReach = 2;
   for (std::size_t f = kReach; f + kReach < count; ++f) {
     double sum = 0.0;
     for (int b = 0; b < kChangeBands; ++b) {
-      const double d = shape[f + kReach][b] - shape[f - kReach][b];
+      const double d = bands[f + kReach][b] - bands[f - kReach][b];
       sum += d * d;
     }
     features.change[f] = static_cast<float>(std::sqrt(sum / kChangeBands));
