@@ -54,7 +54,7 @@ constexpr double kEnvelopeOfPeriod = 0.5;
 // The envelope is taken from bins paired two by two (a voice that high still has its
 // harmonics three pairs apart or more) and used up to here: higher up, each band of the
 // shape is wide enough to hold several harmonics as measured, and the envelope's cost is
-// halved (346 -> 383 times real time for a voice that high).
+// halved (a voice that high heard 330 -> 400 times faster than real time).
 constexpr double kEnvelopeTopHz = 4000.0;
 // Levels more than this far below the recording's loudest frame are taken as silence, so
 // that the hiss of a quiet room does not count as change.
