@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -37,6 +40,53 @@ TEST(VoicePeriod, IsThePitchOfTheSinging) {
     const std::optional<double> period = TypicalVoicePeriodMs(test::Sing(kLine, singing).recording);
     ASSERT_TRUE(period.has_value());
     // Not twice or half the period: a multiple of it fits the voice as well.
+    EXPECT_NEAR(*period, 1000.0 / c.pitch_hz, 0.03 * 1000.0 / c.pitch_hz);
+  }
+}
+
+// A held tone of harmonics of `pitch_hz` with these amplitudes, from the first up, with a
+// little noise, one second long.
+Recording Harmonics(double pitch_hz, std::initializer_list<double> amplitudes) {
+  Recording recording;
+  recording.sample_rate = 44100;
+  recording.samples.resize(44100);
+  std::uint64_t state = 7;
+  for (std::size_t i = 0; i < recording.samples.size(); ++i) {
+    const double t = static_cast<double>(i) / recording.sample_rate;
+    double value = 0.0;
+    int harmonic = 1;
+    for (const double amplitude : amplitudes) {
+      value += amplitude * std::sin(2.0 * std::numbers::pi * harmonic * pitch_hz * t);
+      ++harmonic;
+    }
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double noise = static_cast<double>(state >> 11) / (1ULL << 53) - 0.5;
+    recording.samples[i] = static_cast<float>(0.2 * value + 0.002 * noise);
+  }
+  return recording;
+}
+
+struct HarmonicsCase {
+  const char* name;
+  double pitch_hz;
+  std::initializer_list<double> amplitudes;
+};
+
+// A low voice singing u or i may sing its second harmonic, on its first formant, far
+// louder than its first: the sound is then nearly alike at half its period, which was
+// taken for it (dorodoro-vcv's `_ぎゅんぎゅぎゅぎぇぎゅぎょぎゅ.wav`, sung at 184 Hz, was
+// heard at 367.5 Hz). A high voice whose first harmonic is strong keeps its own period.
+TEST(VoicePeriod, IsNotHalvedByALoudSecondHarmonic) {
+  const HarmonicsCase cases[] = {
+      {"second harmonic 16 dB over the first", 184.0, {0.15, 1.0, 0.1, 0.3}},
+      {"second harmonic 10 dB over the first", 150.0, {0.3, 1.0, 0.2, 0.2, 0.1}},
+      {"a high voice, its first harmonic the loudest", 368.0, {1.0, 0.5, 0.3}},
+      {"a high voice, its second harmonic as loud", 368.0, {0.8, 0.8, 0.2}},
+  };
+  for (const HarmonicsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<double> period = TypicalVoicePeriodMs(Harmonics(c.pitch_hz, c.amplitudes));
+    ASSERT_TRUE(period.has_value());
     EXPECT_NEAR(*period, 1000.0 / c.pitch_hz, 0.03 * 1000.0 / c.pitch_hz);
   }
 }
