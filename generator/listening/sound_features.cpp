@@ -38,23 +38,23 @@ constexpr double kFirstHarmonicUnderBand = 1.5;
 // A high voice's shape is read from its spectrum's envelope (SpectralEnvelope), not from
 // the bands as measured: its harmonics lie farther apart than the shape's low bands are
 // wide, so that a band holds one harmonic or none as the pitch moves, and even a held
-// vowel's shape swings (a synthetic a at 394 Hz held still: 2.2 dB of change of shape
-// where it holds, as the frames fall on the periods; with a vibrato of 50 cents, 4.5 dB;
-// through the envelope 0.3 and 1.7 dB). Only for a voice whose first harmonic lies in the
-// formant band (over about 267 Hz). For every voice, the development banks (197-220 Hz)
-// lost 0.3 points within 30 ms, their vowels after vowels 6 and glides 2: the bands as
-// measured serve a voice that low better, and it keeps them. On the development banks'
-// copies sung 1.5 and 2 times as high and as a woman (bench/pitch_shift, 296-440 Hz),
-// the eleven copies 0.2 points better within 30 ms on average, 8 of 11 better or alike.
+// vowel's shape swings (a synthetic a held at 394 Hz: 2.2 dB of change of shape where it
+// holds still, as the frames fall on the periods; with a vibrato of 50 cents, 4.5 dB, at
+// 16 kHz 6.9 dB; through the envelope 0.02, 1.4 and 1.0 dB, against 11-12 dB for its move
+// into o). Only for a voice whose first harmonic lies in the formant band (over about 267
+// Hz). For every voice, the development banks (197-220 Hz) lost 0.3 points within 30 ms,
+// their vowels after vowels 6 and glides 2: the bands as measured serve a voice that low
+// better, and it keeps them. On the development banks' copies sung 1.5 and 2 times as high
+// and as a woman (bench/pitch_shift, 296-440 Hz), the eleven copies 0.1 points better
+// within 30 ms on average (6 better, 2 alike, 3 worse; glides most).
 // The envelope keeps the quefrencies under this share of the voice's typical period: its
 // harmonics ripple at the period itself, so half of it keeps the formants and loses the
-// harmonics (not fitted; the log spectrum's cepstrum with no peaks taken first, 0.4, 0.5
-// and 0.6 of the period did alike on the copies).
+// harmonics (not fitted; 0.4, 0.5 and 0.6 of the period did alike on the copies).
 constexpr double kEnvelopeOfPeriod = 0.5;
 // The envelope is taken from bins paired two by two (a voice that high still has its
 // harmonics three pairs apart or more) and used up to here: higher up, each band of the
 // shape is wide enough to hold several harmonics as measured, and the envelope's cost is
-// halved (a voice that high heard 330 -> 400 times faster than real time).
+// halved (a voice that high heard about 330 -> 370 times faster than real time).
 constexpr double kEnvelopeTopHz = 4000.0;
 // Levels more than this far below the recording's loudest frame are taken as silence, so
 // that the hiss of a quiet room does not count as change.
@@ -192,7 +192,9 @@ class Periodicity {
 
 // A frame's spectral envelope: its power spectrum with the voice's harmonics smoothed
 // away. Each pair of bins takes the strongest within half a harmonic's spacing either way,
-// so that every one holds a harmonic's peak wherever the harmonics lie; then the log
+// so that every one holds a harmonic's peak wherever the harmonics lie (under the first
+// harmonic, where there is none, the first's: what leaks there swings with the pitch and
+// tells nothing of the vowel); then the log
 // spectrum keeps only its slow ripples (its cepstrum up to a quefrency): the staircase
 // that the peaks leave becomes a smooth slope.
 class SpectralEnvelope {
@@ -202,6 +204,7 @@ class SpectralEnvelope {
       : pair_hz_(2.0 * bin_hz),
         pairs_(PairsUpTo(bins, pair_hz_)),
         reach_(static_cast<std::size_t>(std::lround(0.5 * pitch_hz / pair_hz_))),
+        first_(static_cast<std::size_t>(std::lround(pitch_hz / pair_hz_))),
         lifter_(static_cast<std::size_t>(kEnvelopeOfPeriod / pitch_hz * 2.0 *
                                          static_cast<double>(pairs_) * pair_hz_)),
         paired_(pairs_),
@@ -219,7 +222,7 @@ class SpectralEnvelope {
     // The log of the peaks, made even so that its transform is real: that is the cepstrum.
     for (std::size_t j = 0; j < pairs_; ++j) {
       const std::size_t from = j > reach_ ? j - reach_ : 0;
-      const std::size_t to = std::min(pairs_ - 1, j + reach_);
+      const std::size_t to = std::min(pairs_ - 1, std::max(j + reach_, first_));
       const float peak = *std::max_element(paired_.begin() + from, paired_.begin() + to + 1);
       even_[j] = std::log(peak * scale + 1e-12f);
       if (j > 0) even_[2 * pairs_ - j] = even_[j];
@@ -247,6 +250,7 @@ class SpectralEnvelope {
   double pair_hz_;
   std::size_t pairs_;
   std::size_t reach_;   // half a harmonic's spacing, in pairs
+  std::size_t first_;   // the first harmonic's pair: below it, its peak is the envelope
   std::size_t lifter_;  // the quefrencies kept
   std::vector<float> paired_;
   std::vector<float> even_;

@@ -30,46 +30,50 @@ constexpr std::size_t kFewestPeriodic = 3;
 // Pitch needs nothing above a few kHz: the sound is averaged down to about this rate.
 constexpr double kJudgedRateHz = 11025.0;
 
-// How alike the sound in `x` is to itself at each lag up to `longest`, judged on its
-// spectrum's magnitudes rather than their squares (the transform of the magnitudes, the
-// window's own likeness taken out): a weak harmonic counts for more than in the sound's
-// own autocorrelation.
-std::vector<double> MagnitudeLikeness(const std::vector<double>& x, std::size_t longest) {
-  const std::size_t n = x.size();
-  std::size_t size = 64;
-  while (size < 2 * n) size *= 2;  // no lag wraps round
-  std::vector<float> window(n), frame(size, 0.0f);
-  for (std::size_t i = 0; i < n; ++i) {
-    window[i] = static_cast<float>(
-        0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) /
-                             static_cast<double>(n)));
-    frame[i] = static_cast<float>(x[i]) * window[i];
+// How alike the sound in `x` is to itself at a lag, judged on its spectrum's magnitudes
+// rather than their squares (the transform of the magnitudes, the window's own likeness
+// taken out): a weak harmonic counts for more than in the sound's own autocorrelation.
+class MagnitudeLikeness {
+ public:
+  explicit MagnitudeLikeness(const std::vector<double>& x) : window_(x.size()) {
+    const std::size_t n = x.size();
+    std::size_t size = 64;
+    while (size < 2 * n) size *= 2;  // no lag wraps round
+    std::vector<float> frame(size, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+      window_[i] = static_cast<float>(
+          0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) /
+                               static_cast<double>(n)));
+      frame[i] = static_cast<float>(x[i]) * window_[i];
+      window_zero_ += static_cast<double>(window_[i]) * window_[i];
+    }
+    const kissfft<float> fft(size / 2, false);
+    lags_.resize(size / 2);
+    fft.transform_real(frame.data(), lags_.data());
+    // The magnitudes made even, so that their transform is real (DC and Nyquist left out).
+    std::fill(frame.begin(), frame.end(), 0.0f);
+    for (std::size_t k = 1; k < size / 2; ++k) {
+      frame[k] = std::abs(lags_[k]);
+      frame[size - k] = frame[k];
+    }
+    fft.transform_real(frame.data(), lags_.data());
   }
-  const kissfft<float> fft(size / 2, false);
-  std::vector<std::complex<float>> spectrum(size / 2);
-  fft.transform_real(frame.data(), spectrum.data());
-  // The magnitudes made even, so that their transform is real (DC and Nyquist left out).
-  std::fill(frame.begin(), frame.end(), 0.0f);
-  for (std::size_t k = 1; k < size / 2; ++k) {
-    frame[k] = std::abs(spectrum[k]);
-    frame[size - k] = frame[k];
-  }
-  fft.transform_real(frame.data(), spectrum.data());
-  std::vector<double> likeness(longest + 1, 0.0);
-  const double zero = spectrum[0].real();
-  double window_zero = 0.0;
-  for (const float w : window) window_zero += static_cast<double>(w) * w;
-  for (std::size_t lag = 0; lag <= longest && lag < n; ++lag) {
+
+  double At(std::size_t lag) const {
+    const double zero = lags_[0].real();
     double window_lag = 0.0;
-    for (std::size_t i = 0; i + lag < n; ++i) {
-      window_lag += static_cast<double>(window[i]) * window[i + lag];
+    for (std::size_t i = 0; i + lag < window_.size(); ++i) {
+      window_lag += static_cast<double>(window_[i]) * window_[i + lag];
     }
-    if (zero > 0.0 && window_lag > 0.0) {
-      likeness[lag] = spectrum[lag].real() / (zero * window_lag / window_zero);
-    }
+    if (lag >= lags_.size() || zero <= 0.0 || window_lag <= 0.0) return 0.0;
+    return lags_[lag].real() / (zero * window_lag / window_zero_);
   }
-  return likeness;
-}
+
+ private:
+  std::vector<float> window_;
+  double window_zero_ = 0.0;
+  std::vector<std::complex<float>> lags_;
+};
 
 // The period (ms) of the sound in `x`, or 0 when it is not periodic enough.
 double PeriodOf(std::vector<double>& x, double rate) {
@@ -102,12 +106,16 @@ double PeriodOf(std::vector<double>& x, double rate) {
     // as alike there as twice it (those takes: 0.3-0.4 against 0.6-0.8; a voice sung at
     // 330 Hz, 0.73-0.87 against 0.65-0.77).
     if (2 * lag + 2 <= longest) {
-      const std::vector<double> likeness = MagnitudeLikeness(x, 2 * lag + 2);
+      const MagnitudeLikeness likeness(x);
       std::size_t twice = 2 * lag - 2;
-      for (std::size_t l = twice; l <= 2 * lag + 2; ++l) {
-        if (likeness[l] > likeness[twice]) twice = l;
+      double at_twice = likeness.At(twice);
+      for (std::size_t l = twice + 1; l <= 2 * lag + 2; ++l) {
+        if (const double here = likeness.At(l); here > at_twice) {
+          twice = l;
+          at_twice = here;
+        }
       }
-      if (likeness[lag] < kNearlyBest * likeness[twice]) {
+      if (likeness.At(lag) < kNearlyBest * at_twice) {
         return 1000.0 * static_cast<double>(twice) / rate;
       }
     }

@@ -19,6 +19,7 @@ struct HeldVowelCase {
   const char* name;
   double pitch_hz;
   double vibrato_cents;
+  int sample_rate = 44100;
 };
 
 std::string CaseName(const testing::TestParamInfo<HeldVowelCase>& info) {
@@ -30,7 +31,7 @@ class HeldVowel : public testing::TestWithParam<HeldVowelCase> {};
 // The largest change of shape across a held a, from 100 ms after its onset to 100 ms before
 // the o after it. Measured on the bands alone, a voice over 267 Hz showed 2.2 dB held still
 // (the frames fall on its periods at a slowly moving phase, and a band between two
-// harmonics holds only what leaks into it) and 4.5-5.9 dB with a vibrato, more than many a
+// harmonics holds only what leaks into it) and 4.5-6.9 dB with a vibrato, more than many a
 // move from one vowel to another.
 TEST_P(HeldVowel, ItsShapeHoldsNearlyStill) {
   const HeldVowelCase& held = GetParam();
@@ -38,6 +39,7 @@ TEST_P(HeldVowel, ItsShapeHoldsNearlyStill) {
   singing.pitch_hz = held.pitch_hz;
   singing.vibrato_cents = held.vibrato_cents;
   singing.beat_ms = 1000.0;
+  singing.sample_rate = held.sample_rate;
   const std::array<test::SungSyllable, 2> syllables{
       {{SyllableKind::AfterSilence, 'a'}, {SyllableKind::NoConsonant, 'o'}}};
   const test::SungRecording sung = test::Sing(syllables, singing);
@@ -57,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(SoundFeatures, HeldVowel,
                                          HeldVowelCase{"High", 394.0, 0.0},
                                          HeldVowelCase{"MiddleWithVibrato", 300.0, 50.0},
                                          HeldVowelCase{"HighWithVibrato", 394.0, 50.0},
-                                         HeldVowelCase{"HigherWithVibrato", 440.0, 50.0}),
+                                         HeldVowelCase{"HigherWithVibrato", 440.0, 50.0},
+                                         HeldVowelCase{"HighAt16kHz", 394.0, 50.0, 16000},
+                                         HeldVowelCase{"HighAt96kHz", 394.0, 50.0, 96000}),
                          CaseName);
 
 }  // namespace
