@@ -194,9 +194,8 @@ class Periodicity {
 // away. Each pair of bins takes the strongest within half a harmonic's spacing either way,
 // so that every one holds a harmonic's peak wherever the harmonics lie (under the first
 // harmonic, where there is none, the first's: what leaks there swings with the pitch and
-// tells nothing of the vowel); then the log
-// spectrum keeps only its slow ripples (its cepstrum up to a quefrency): the staircase
-// that the peaks leave becomes a smooth slope.
+// tells nothing of the vowel); then the log spectrum keeps only its slow ripples (its
+// cepstrum up to a quefrency): the staircase that the peaks leave becomes a smooth slope.
 class SpectralEnvelope {
  public:
   // For spectra of `bins` bins `bin_hz` apart, of a voice of `pitch_hz`.
@@ -364,6 +363,11 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     envelope.emplace(bins, bin_hz, 1000.0 / *typical_period_ms);
   }
   const std::size_t envelope_bins = BandOf(0, kEnvelopeTopHz, bin_hz, bins).last;
+  std::array<double, kChangeBands> band_widths;
+  for (int b = 0; b < kChangeBands; ++b) {
+    band_widths[b] =
+        static_cast<double>(std::max<std::size_t>(1, change_bands[b].last - change_bands[b].first));
+  }
   const double scale = 1.0 / (spectrum.window_energy() * static_cast<double>(size));
   for (std::size_t f = 0; f < count; ++f) {
     // Frame f is centred on sample f * hop.
@@ -379,8 +383,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
     features.high[f] = Decibels(high_power * scale);
     features.formants[f] = Decibels((formant_power + high_power) * scale);
     for (int b = 0; b < kChangeBands; ++b) {
-      const auto width = std::max<std::size_t>(1, change_bands[b].last - change_bands[b].first);
-      bands[f][b] = Decibels(Sum(power, change_bands[b]) * scale / width);
+      bands[f][b] = Decibels(Sum(power, change_bands[b]) * scale / band_widths[b]);
     }
     shape[f] = bands[f];
     if (envelope) {
@@ -391,8 +394,7 @@ SoundFeatures ComputeFeatures(const Recording& recording) {
           sum += envelope->At(k);
         }
         // Each pair holds two bins' power.
-        const auto width = std::max<std::size_t>(1, change_bands[b].last - change_bands[b].first);
-        shape[f][b] = Decibels(0.5 * sum / width);
+        shape[f][b] = Decibels(0.5 * sum / band_widths[b]);
       }
     }
     features.voicing[f] =

@@ -61,11 +61,12 @@ class MagnitudeLikeness {
 
   double At(std::size_t lag) const {
     const double zero = lags_[0].real();
+    if (lag >= lags_.size() || zero <= 0.0) return 0.0;
     double window_lag = 0.0;
     for (std::size_t i = 0; i + lag < window_.size(); ++i) {
       window_lag += static_cast<double>(window_[i]) * window_[i + lag];
     }
-    if (lag >= lags_.size() || zero <= 0.0 || window_lag <= 0.0) return 0.0;
+    if (window_lag <= 0.0) return 0.0;
     return lags_[lag].real() / (zero * window_lag / window_zero_);
   }
 
