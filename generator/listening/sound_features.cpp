@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "listening/hann_window.h"
 #include "listening/voice_period.h"
 
 namespace renzoku {
@@ -86,17 +87,12 @@ class FrameSpectrum {
  public:
   FrameSpectrum(const Recording& recording, std::size_t size)
       : samples_(recording.samples),
-        window_(size),
+        window_(HannWindow(size)),
         frame_(size),
         spectrum_(size / 2),
         power_(size / 2),
         fft_(size / 2, false) {
-    for (std::size_t i = 0; i < size; ++i) {
-      window_[i] = static_cast<float>(
-          0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) /
-                               static_cast<double>(size)));
-      energy_ += window_[i] * window_[i];
-    }
+    for (const float w : window_) energy_ += w * w;
   }
 
   std::size_t size() const { return window_.size(); }

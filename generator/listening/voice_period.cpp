@@ -5,9 +5,10 @@
 #include <complex>
 #include <cstddef>
 #include <kissfft/kissfft.hh>
-#include <numbers>
 #include <numeric>
 #include <vector>
+
+#include "listening/hann_window.h"
 
 namespace renzoku {
 namespace {
@@ -35,15 +36,12 @@ constexpr double kJudgedRateHz = 11025.0;
 // taken out): a weak harmonic counts for more than in the sound's own autocorrelation.
 class MagnitudeLikeness {
  public:
-  explicit MagnitudeLikeness(const std::vector<double>& x) : window_(x.size()) {
+  explicit MagnitudeLikeness(const std::vector<double>& x) : window_(HannWindow(x.size())) {
     const std::size_t n = x.size();
     std::size_t size = 64;
     while (size < 2 * n) size *= 2;  // no lag wraps round
     std::vector<float> frame(size, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
-      window_[i] = static_cast<float>(
-          0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) /
-                               static_cast<double>(n)));
       frame[i] = static_cast<float>(x[i]) * window_[i];
       window_zero_ += static_cast<double>(window_[i]) * window_[i];
     }
