@@ -377,6 +377,20 @@ std::optional<double> RisingCrossing(const SoundFeatures& features, const std::v
 constexpr float kOutOfMurmurDb = 4.0f;
 constexpr double kMurmurMs = 100.0;
 
+// As the mouth closes into the nasal, the band may dip under the murmur before the nose's
+// resonance has built up, then climb back to the murmur's level and stay there until the
+// release: that climb is no vowel's. A high voice shows it most, its murmur ringing on the
+// second harmonic, inside the band (copies sung as a woman: milk-a3's nasals 40 to 75 ms
+// early, at the end of the dip). A rise out of the murmur is the vowel's only where the
+// band goes on climbing, kClimbsOnDb more, before the change or within kClimbsWithinMs of
+// the rise; else the change places the vowel. On the odd half 2 and 3 dB did alike (every
+// nasal within 30 ms); 4 and 6 dB lost a palatal nasal whose y holds the band level after
+// a brief murmur. 3 dB, the most the odd half allows: the even half gains milk-a3's
+// `n に` (41 ms early), and the copies sung higher gain up to 4 points of their nasals
+// (more with more dB).
+constexpr float kClimbsOnDb = 3.0f;
+constexpr double kClimbsWithinMs = 30.0;
+
 double OutOfMurmur(const SoundFeatures& features, double ms) {
   const std::vector<float>& track = FormantsAbovePitch(features);
   const auto n = static_cast<std::ptrdiff_t>(track.size());
@@ -391,7 +405,14 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
   // Found as a rise to the vowel's level is.
   const std::optional<double> crossing =
       RisingCrossing(features, track, murmur + kOutOfMurmurDb, ms + 40.0, ms - 80.0);
-  return crossing ? std::min(*crossing, ms) : ms;
+  if (!crossing) return ms;
+  if (*crossing >= ms) return ms;
+  float highest = track[frame(*crossing)];
+  for (std::ptrdiff_t f = frame(*crossing); f <= frame(std::max(ms, *crossing + kClimbsWithinMs));
+       ++f) {
+    highest = std::max(highest, track[f]);
+  }
+  return highest >= murmur + kOutOfMurmurDb + kClimbsOnDb ? *crossing : ms;
 }
 
 // A glide's vowel is heard partway through the glide's one slow move into it, wherever

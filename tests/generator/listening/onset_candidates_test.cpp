@@ -113,6 +113,47 @@ TEST(OnsetCandidates, AHighVoicesNasalOpensIntoIWhereItsUpperFormantsClimb) {
   EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
 }
 
+// The formant band into a nasal and out of it: a vowel at -33 dB falls into the murmur
+// from 1700 ms; with `dip_db`, it first dips that far under the murmur's -42 dB at 1760 ms
+// and climbs back by 1790 ms, as the mouth closes before the nose's resonance builds. The
+// mouth opens at 1850 ms, where the band climbs to the vowel's -30 dB over 20 ms.
+SoundFeatures IntoAndOutOfANasal(double dip_db) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    double band = -33.0 - 9.0 * std::clamp((ms - 1700.0) / 60.0, 0.0, 1.0);
+    if (ms > 1730.0 && ms < 1790.0) band -= dip_db * (1.0 - std::abs(ms - 1760.0) / 30.0);
+    band += 12.0 * std::clamp((ms - 1850.0) / 20.0, 0.0, 1.0);
+    features.mid[f] = static_cast<float>(band);
+  }
+  return features;
+}
+
+struct NasalCase {
+  const char* name;
+  double dip_db;
+  double candidate_ms;
+  double expected_ms;
+};
+
+// A nasal's vowel is where the band climbs out of the murmur, or at the change, never where
+// it climbs back out of a dip into the murmur's own level.
+TEST(OnsetPlacing, ANasalsVowelIsWhereTheMouthOpensNotWhereTheBandClimbsOutOfADip) {
+  const NasalCase cases[] = {
+      {"no dip, the change at the opening", 0.0, 1850.0, 1850.0},
+      // 4 dB above the murmur, a third of the way up.
+      {"no dip, the change late (a glide after the release)", 0.0, 1900.0, 1857.0},
+      {"a dip of 5 dB, the change at the opening", 5.0, 1850.0, 1850.0},
+      {"a dip of 6 dB, the change just after the opening", 6.0, 1855.0, 1855.0},
+  };
+  for (const NasalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(RefineOnset(IntoAndOutOfANasal(c.dip_db), SyllableKind::Nasal, Frication::None,
+                            c.candidate_ms),
+                c.expected_ms, 4.0);
+  }
+}
+
 struct MoveCase {
   const char* name;
   double move_ms;
