@@ -498,15 +498,15 @@ int main(int argc, char** argv) {
       std::ofstream out(evidence_path, written_banks == 1 ? std::ios::trunc : std::ios::app);
       if (written_banks == 1)
         out << "bank,half,kind,candidate,strength,rival,near_rival,off_beat,change_db,move_ms,"
-               "off_ms,soft_start,after_n,no_dip\n";
+               "off_ms,soft_start,after_n,no_dip,moved_ms\n";
       for (const Scored& s : result.scored) {
         if (s.missing || s.kind == kKinds) continue;
         out << BankName(bank.folder) << ',' << (s.odd ? "odd" : "even") << ',' << KindLabel(s.kind)
             << ',' << s.evidence.candidate << ',' << s.evidence.strength << ',' << s.evidence.rival
             << ',' << s.evidence.near_rival << ',' << s.evidence.off_beat << ','
             << s.evidence.change_db << ',' << s.evidence.move_ms << ',' << s.unbiased << ','
-            << s.evidence.soft_start << ',' << s.evidence.after_n << ',' << s.evidence.no_dip
-            << '\n';
+            << s.evidence.soft_start << ',' << s.evidence.after_n << ',' << s.evidence.no_dip << ','
+            << s.evidence.moved_ms << '\n';
       }
     }
   }

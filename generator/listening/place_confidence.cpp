@@ -36,6 +36,19 @@ constexpr double kSoftStart = 0.996;
 constexpr double kAfterN = 0.649;
 constexpr double kNoDip = 0.166;
 
+// A nasal's vowel is heard at its change: on the development banks 96% of nasals were
+// placed within 10 ms of it (no maker's point looked at). Where the rise out of the murmur
+// lies more than 30 ms from the change, the sound's two signs disagree by more than a
+// place may be off, and one of them is wrong: such a nasal is doubtful, whatever the
+// regression says. Not fitted: 30 ms is the tolerance itself. On the copies of the banks
+// sung higher, in noise, echo or hum, or played slower (`bench/altered-bank`,
+// `bench/pitch_shift`), 32 of the 53 such nasals were more than 30 ms off the makers'
+// (against 2% of the other nasals), and the marks catch 51% of the copies' misses instead
+// of 47%, marking 10.2% instead of 9.9%. The development banks have four such nasals, none
+// of them a miss; their marks are unchanged.
+constexpr double kNasalSignsApartMs = 30.0;
+constexpr double kSignsApart = 0.5;  // any confidence under kDoubtfulBelow: as sure as a coin
+
 }  // namespace
 
 double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence) {
@@ -50,7 +63,11 @@ double PlaceConfidence(SyllableKind kind, const PlaceEvidence& evidence) {
       kVowelAfterVowel * (vowel ? 1.0 : 0.0) + kStopOrFrication * (stop ? 1.0 : 0.0) +
       kSoftStart * (evidence.soft_start ? 1.0 : 0.0) + kAfterN * (evidence.after_n ? 1.0 : 0.0) +
       kNoDip * (evidence.no_dip ? 1.0 : 0.0);
-  return 1.0 - 1.0 / (1.0 + std::exp(-z));
+  const double confidence = 1.0 - 1.0 / (1.0 + std::exp(-z));
+  if (kind == SyllableKind::Nasal && evidence.moved_ms > kNasalSignsApartMs) {
+    return std::min(confidence, kSignsApart);
+  }
+  return confidence;
 }
 
 }  // namespace renzoku

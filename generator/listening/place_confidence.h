@@ -31,6 +31,9 @@ struct PlaceEvidence {
   // no closure or narrowing to place the vowel against (5% of these were more than 30 ms
   // off on either half, against 1% of the others).
   bool no_dip = false;
+  // How far the place lies from the candidate heard, ms: where the vowel was found on its
+  // own evidence (a rise out of a murmur or closure, a move's way) away from the change.
+  double moved_ms = 0.0;
 };
 
 // How sure the place is, 0 to 1, from the kind of syllable (as spelt) and the evidence.

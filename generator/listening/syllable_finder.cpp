@@ -193,6 +193,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     evidence.after_n = i > 0 && IsN(expected[i - 1]);
     evidence.no_dip = HasConsonant(kinds[i]) && note - consonant <= kNoDipWithinMs;
     evidence.candidate = place.heard;
+    evidence.moved_ms = place.heard ? std::abs(note - place.ms) : 0.0;
     evidence.strength = place.heard ? place.strength : 0.0;
     for (const OnsetCandidate& other : candidates[i]) {
       const double away = std::abs(other.ms - place.ms);
