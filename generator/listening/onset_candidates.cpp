@@ -25,6 +25,13 @@ float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_
   return *std::min_element(track.begin() + from, track.begin() + to + 1);
 }
 
+float Highest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
+  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
+  return *std::max_element(track.begin() + from, track.begin() + to + 1);
+}
+
 // A peak of the vowels' change under this is the wobble of one held vowel (tried at 1, 1.5
 // and 2 dB on the odd half).
 constexpr float kLeastVowelChangeDb = 1.5f;
@@ -383,13 +390,18 @@ constexpr double kMurmurMs = 100.0;
 // second harmonic, inside the band (copies sung as a woman: milk-a3's nasals 40 to 75 ms
 // early, at the end of the dip). A rise out of the murmur is the vowel's only where the
 // band goes on climbing, kClimbsOnDb more, before the change or within kClimbsWithinMs of
-// the rise; else the change places the vowel. On the odd half 2 and 3 dB did alike (every
-// nasal within 30 ms); 4 and 6 dB lost a palatal nasal whose y holds the band level after
-// a brief murmur. 3 dB, the most the odd half allows: the even half gains milk-a3's
-// `n に` (41 ms early), and the copies sung higher gain up to 4 points of their nasals
-// (more with more dB).
+// the rise, and comes within kClimbsWithinMs at least kHalfwayToVowel of the way from its
+// lowest to the vowel's level (its median 30 to 100 ms after the change); else the change
+// places the vowel. The first alone: on the odd half 2 and 3 dB did alike (every nasal
+// within 30 ms); 4 and 6 dB lost a palatal nasal whose y holds the band level after a
+// brief murmur; 3 dB, the most the odd half allows, gains the even half milk-a3's `n に`
+// (41 ms early). But where the change lies a little into the vowel's climb, the band
+// climbs on before it even after a dip: the second catches that. Halfway, not fitted: 0.4
+// and 0.5 leave both halves as they are, 0.6 loses a nasal on each; with 0.5 the copies
+// sung higher or slower gain 0.1-0.4 points on 8 of them, one loses 0.1.
 constexpr float kClimbsOnDb = 3.0f;
 constexpr double kClimbsWithinMs = 30.0;
+constexpr float kHalfwayToVowel = 0.5f;
 
 double OutOfMurmur(const SoundFeatures& features, double ms) {
   const std::vector<float>& track = FormantsAbovePitch(features);
@@ -405,14 +417,15 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
   // Found as a rise to the vowel's level is.
   const std::optional<double> crossing =
       RisingCrossing(features, track, murmur + kOutOfMurmurDb, ms + 40.0, ms - 80.0);
-  if (!crossing) return ms;
-  if (*crossing >= ms) return ms;
-  float highest = track[frame(*crossing)];
-  for (std::ptrdiff_t f = frame(*crossing); f <= frame(std::max(ms, *crossing + kClimbsWithinMs));
-       ++f) {
-    highest = std::max(highest, track[f]);
-  }
-  return highest >= murmur + kOutOfMurmurDb + kClimbsOnDb ? *crossing : ms;
+  if (!crossing || *crossing >= ms) return ms;
+  const std::ptrdiff_t rise = frame(*crossing);
+  const std::ptrdiff_t soon = frame(*crossing + kClimbsWithinMs);
+  const bool climbs_on =
+      Highest(track, rise, std::max(frame(ms), soon)) >= murmur + kOutOfMurmurDb + kClimbsOnDb;
+  const float vowel = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
+  const bool comes_halfway =
+      Highest(track, rise, soon) >= murmur + kHalfwayToVowel * (vowel - murmur);
+  return climbs_on && comes_halfway ? *crossing : ms;
 }
 
 // A glide's vowel is heard partway through the glide's one slow move into it, wherever

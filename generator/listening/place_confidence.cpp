@@ -42,10 +42,10 @@ constexpr double kNoDip = 0.166;
 // place may be off, and one of them is wrong: such a nasal is doubtful, whatever the
 // regression says. Not fitted: 30 ms is the tolerance itself. On the copies of the banks
 // sung higher, in noise, echo or hum, or played slower (`bench/altered-bank`,
-// `bench/pitch_shift`), 32 of the 53 such nasals were more than 30 ms off the makers'
-// (against 2% of the other nasals), and the marks catch 51% of the copies' misses instead
-// of 47%, marking 10.2% instead of 9.9%. The development banks have four such nasals, none
-// of them a miss; their marks are unchanged.
+// `bench/pitch_shift`), 19 of the 39 such nasals were more than 30 ms off the makers'
+// (against 2% of the other nasals), and the marks catch 50.0% of the copies' misses
+// instead of 47.5%, marking 10.1% instead of 9.9%. The development banks have four such
+// nasals, none of them a miss; their marks are unchanged.
 constexpr double kNasalSignsApartMs = 30.0;
 constexpr double kSignsApart = 0.5;  // any confidence under kDoubtfulBelow: as sure as a coin
 

@@ -144,7 +144,10 @@ TEST(OnsetPlacing, ANasalsVowelIsWhereTheMouthOpensNotWhereTheBandClimbsOutOfADi
       // 4 dB above the murmur, a third of the way up.
       {"no dip, the change late (a glide after the release)", 0.0, 1900.0, 1857.0},
       {"a dip of 5 dB, the change at the opening", 5.0, 1850.0, 1850.0},
-      {"a dip of 6 dB, the change just after the opening", 6.0, 1855.0, 1855.0},
+      {"a dip of 6 dB, the change at the opening", 6.0, 1850.0, 1850.0},
+      // By then the band has climbed 3 dB out of the murmur, but in the 30 ms after the
+      // dip's own climb it came nowhere near the vowel's level.
+      {"a dip of 5 dB, the change a little into the vowel's climb", 5.0, 1855.0, 1855.0},
   };
   for (const NasalCase& c : cases) {
     SCOPED_TRACE(c.name);
