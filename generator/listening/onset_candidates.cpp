@@ -284,11 +284,6 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
     case SyllableKind::Fricative:
     case SyllableKind::Affricate:
       switch (frication) {
-        case Frication::Voiced:
-          // Its own buzz already fills the formant band's lower part, so its vowel is
-          // where that band comes nearer the vowel's level (6 to 8 dB below did alike on
-          // both halves of the development bank; 10 put z and j about 7 ms early).
-          return {&SoundFeatures::mid, 6.0f, 0.0};
         case Frication::Glottal:
           // h has no narrowing of its own: its breath sounds through the vowel's formants,
           // so the formant band tells nothing, and the vowel starts, as after a plosive's
@@ -306,6 +301,14 @@ Placing PlacingOf(SyllableKind kind, Frication frication) {
           // by the median (4.5 -> 3.8 ms odd, 4.4 -> 3.5 ms even); on the copies sung 1.5
           // times as high fricatives went 94.3, 97.6, 92.5% -> 94.8, 99.5, 94.0% and
           // affricates 95.8, 93.3, 85.6% -> 97.9, 97.8, 95.6% within 30 ms.
+          // A voiced one (z, j) is placed the same way: its buzz, faint beside the vowel
+          // even there, stays well under that level, while the formant band it was placed
+          // by before (6 dB under the vowel's) misses a high voice's close vowels in the
+          // same way. Both halves of the development banks keep every share (affricates
+          // 3.8 -> 3.2 ms off by the median); the copies sung higher or as a woman gain up
+          // to 1.1 points (milk-a3 1.5 times as high: fricatives 94.5% -> 97.5%,
+          // affricates 94.4% -> 98.9%), tsukiyama-tomo-a3 played 1.5 times as long 1.6
+          // (its fricatives and affricates 95.2% and 93.3% -> 100%).
           return {&SoundFeatures::under_frication, 6.0f, 0.0};
       }
     case SyllableKind::NoConsonant:

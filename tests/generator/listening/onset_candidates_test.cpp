@@ -252,8 +252,9 @@ TEST(OnsetPlacing, AnNIsHeardWhereTheVoiceClosesNotWhereItsEchoHasDied) {
 // ch into i as a high voice sings it: a vowel until 880 ms, a closure, 60 ms of noise from
 // 940 ms, then i from 1000 ms. The voice sings i's first formant on its first harmonic, so
 // the formant band holds little of the vowel, hardly more than of the noise; the band
-// under the noise, with that harmonic, climbs 27 dB.
-SoundFeatures IntoCloseVowelOfAHighVoice() {
+// under the noise, with that harmonic, climbs from `under_noise_db` to the vowel's -27 dB:
+// from -54 dB under a voiceless noise, from a voiced one's buzz (j) higher up.
+SoundFeatures IntoCloseVowelOfAHighVoice(double under_noise_db) {
   SoundFeatures features = ShapeMove(10000.0, 40.0);
   features.under_frication.resize(kFrames);
   for (std::size_t f = 0; f < kFrames; ++f) {
@@ -262,20 +263,34 @@ SoundFeatures IntoCloseVowelOfAHighVoice() {
     const bool closed = ms >= 880.0 && ms < 940.0;
     const double climbed = std::clamp((ms - 1000.0) / 10.0, 0.0, 1.0);
     features.mid[f] = closed ? -70.0f : ms < 880.0 ? -31.0f : ms < 1000.0 ? -55.0f : -51.0f;
-    features.under_frication[f] = closed       ? -70.0f
-                                  : ms < 880.0 ? -27.0f
-                                               : static_cast<float>(-54.0 + 27.0 * climbed);
+    features.under_frication[f] =
+        closed       ? -70.0f
+        : ms < 880.0 ? -27.0f
+                     : static_cast<float>(under_noise_db + (-27.0 - under_noise_db) * climbed);
     features.high[f] = vowel ? -45.0f : -29.0f;
   }
   return features;
 }
 
+struct FricationCase {
+  const char* name;
+  SyllableKind kind;
+  Frication frication;
+  double under_noise_db;
+};
+
 // Walking back through the noise in the formant band would reach the closure, 60 ms early.
-TEST(OnsetPlacing, AVoicelessConsonantsVowelIsWhereTheVoiceUnderTheNoiseClimbs) {
-  for (const SyllableKind kind : {SyllableKind::Affricate, SyllableKind::Fricative}) {
-    SCOPED_TRACE(static_cast<int>(kind));
+TEST(OnsetPlacing, AFricationsVowelIsWhereTheVoiceUnderTheNoiseClimbs) {
+  const FricationCase cases[] = {
+      {"ch", SyllableKind::Affricate, Frication::Voiceless, -54.0},
+      {"sh", SyllableKind::Fricative, Frication::Voiceless, -54.0},
+      {"j, its buzz 15 dB under the vowel", SyllableKind::Affricate, Frication::Voiced, -42.0},
+      {"z, its buzz 15 dB under the vowel", SyllableKind::Fricative, Frication::Voiced, -42.0},
+  };
+  for (const FricationCase& c : cases) {
+    SCOPED_TRACE(c.name);
     const double placed =
-        RefineOnset(IntoCloseVowelOfAHighVoice(), kind, Frication::Voiceless, 1010.0);
+        RefineOnset(IntoCloseVowelOfAHighVoice(c.under_noise_db), c.kind, c.frication, 1010.0);
     EXPECT_NEAR(placed, 1008.0, 5.0);
   }
 }
