@@ -43,8 +43,8 @@ constexpr double kNoDip = 0.166;
 // regression says. Not fitted: 30 ms is the tolerance itself. On the copies of the banks
 // sung higher, in noise, echo or hum, or played slower (`bench/altered-bank`,
 // `bench/pitch_shift`), 19 of the 39 such nasals were more than 30 ms off the makers'
-// (against 2% of the other nasals), and the marks catch 50.0% of the copies' misses
-// instead of 47.5%, marking 10.1% instead of 9.9%. The development banks have four such
+// (against 2% of the other nasals), and the marks catch 53.2% of the copies' misses
+// instead of 50.5%, marking 10.1% instead of 9.9%. The development banks have four such
 // nasals, none of them a miss; their marks are unchanged.
 constexpr double kNasalSignsApartMs = 30.0;
 constexpr double kSignsApart = 0.5;  // any confidence under kDoubtfulBelow: as sure as a coin
