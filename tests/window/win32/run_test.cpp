@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "dialog_script.h"
@@ -42,7 +43,9 @@ TEST_F(Win32Run, TypedValuesAndAClickOnAliasWriteTheResult) {
   TabThroughAndTypeTheExampleValues();
   DialogScript no_message_box({});
   Click(Item(Button2));
-  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(bank_ / "oto.iniedit"); }));
+  // The run's worker renames the result into place; under Wine, with the machine busy, the
+  // name has been seen a moment before the file would open.
+  ASSERT_TRUE(PumpUntil([&] { return std::ifstream(bank_ / "oto.iniedit").good(); }));
   EXPECT_EQ(ReadBytes(bank_ / "oto.iniedit"), kExampleResult);
   EXPECT_EQ(ReadBytes(bank_ / "oto.ini"), kExampleConfiguration);
   EXPECT_TRUE(no_message_box.unexpected().empty());
