@@ -5,31 +5,33 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace renzoku {
 namespace {
 
+// A track's frames from `from` to `to`, both kept inside it.
+std::span<const float> Frames(const std::vector<float>& track, std::ptrdiff_t from,
+                              std::ptrdiff_t to) {
+  const auto last = static_cast<std::ptrdiff_t>(track.size()) - 1;
+  from = std::clamp<std::ptrdiff_t>(from, 0, last);
+  to = std::clamp<std::ptrdiff_t>(to, from, last);
+  return {track.data() + from, static_cast<std::size_t>(to - from + 1)};
+}
+
 float Mean(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
-  const auto n = static_cast<std::ptrdiff_t>(track.size());
-  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
-  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
+  const std::span<const float> frames = Frames(track, from, to);
   float sum = 0.0f;
-  for (std::ptrdiff_t f = from; f <= to; ++f) sum += track[f];
-  return sum / static_cast<float>(to - from + 1);
+  for (const float value : frames) sum += value;
+  return sum / static_cast<float>(frames.size());
 }
 
 float Lowest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
-  const auto n = static_cast<std::ptrdiff_t>(track.size());
-  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
-  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
-  return *std::min_element(track.begin() + from, track.begin() + to + 1);
+  return std::ranges::min(Frames(track, from, to));
 }
 
 float Highest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff_t to) {
-  const auto n = static_cast<std::ptrdiff_t>(track.size());
-  from = std::clamp<std::ptrdiff_t>(from, 0, n - 1);
-  to = std::clamp<std::ptrdiff_t>(to, 0, n - 1);
-  return *std::max_element(track.begin() + from, track.begin() + to + 1);
+  return std::ranges::max(Frames(track, from, to));
 }
 
 // A peak of the vowels' change under this is the wobble of one held vowel (tried at 1, 1.5
