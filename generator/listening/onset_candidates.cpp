@@ -597,10 +597,26 @@ std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
   return std::nullopt;
 }
 
+// ん is a closure to climb out of only where the band lies this much further under the
+// vowel than the level the vowel is placed at: a ん sung half open, its murmur barely 10 dB
+// under the vowel, crosses that level on its own wobble (dorodoro-vcv's `n え`, 62 ms early,
+// where the band climbs slowly out of a murmur a frame under it). On the odd half of the
+// development banks 0 to 4 dB did alike, 6 dB lost a vowel; with 3, the middle, the even
+// half's vowels after vowels went 96.4% -> 100%.
+constexpr float kClosedUnderDb = 3.0f;
+
 std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
   if (features.size() == 0) return std::nullopt;
   const Placing placing = PlacingOf(SyllableKind::AfterSilence, Frication::None);
-  return RiseToVowel(features, features.*placing.track, placing.below_db, ms);
+  const std::vector<float>& track = features.*placing.track;
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  const float vowel = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
+  const float closure = Lowest(track, frame(ms - 80.0), frame(ms + 40.0));
+  if (closure > vowel - placing.below_db - kClosedUnderDb) return std::nullopt;
+  return RiseToVowel(features, track, placing.below_db, ms);
 }
 
 // y before e and w before o start near their vowel: the way into it is short and slow, the

@@ -36,8 +36,8 @@ double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind 
 std::optional<double> AlongTheMove(const SoundFeatures& features, double ms);
 
 // Where the formant band climbs out of a closure near `ms` to 10 dB below the vowel after
-// it, as a first syllable's vowel is placed; nothing where it lies no lower than that
-// before (a ん sung open, as a nasal vowel).
+// it, as a first syllable's vowel is placed; nothing where it lies no lower than a few dB
+// under that before (a ん sung open, as a nasal vowel).
 std::optional<double> OutOfClosure(const SoundFeatures& features, double ms);
 
 // Where a glide, its change found at `ms`, reaches its vowel: partway along the move of the

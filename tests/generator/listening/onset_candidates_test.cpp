@@ -212,14 +212,26 @@ SoundFeatures AfterN(float dip_db) {
 }
 
 TEST(OnsetPlacing, AVowelAfterAClosedNIsPlacedWhereItClimbsOutOfTheClosure) {
-  const std::optional<double> place = OutOfClosure(AfterN(25.0f), 1005.0);
-  ASSERT_TRUE(place.has_value());
-  // 10 dB below the vowel: 15 dB of the 25 climbed, 18 ms into the climb.
-  EXPECT_NEAR(*place, 1018.0, 3.0);
+  // 10 dB below the vowel: 15 dB of 25 climbed, 18 ms into the climb; 4 dB of 14, 9 ms.
+  const struct {
+    float dip_db;
+    double expected_ms;
+  } cases[] = {{25.0f, 1018.0}, {14.0f, 1009.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dip_db);
+    const std::optional<double> place = OutOfClosure(AfterN(c.dip_db), 1005.0);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(*place, c.expected_ms, 3.0);
+  }
 }
 
 TEST(OnsetPlacing, AnNSungOpenHasNoClosureToClimbOutOf) {
-  EXPECT_FALSE(OutOfClosure(AfterN(4.0f), 1005.0).has_value());
+  // Sung open, or half open: 11 dB under the vowel lies a frame under the level the vowel
+  // is placed at, and the climb through it is the murmur's wobble, not the mouth opening.
+  for (const float dip_db : {4.0f, 11.0f}) {
+    SCOPED_TRACE(dip_db);
+    EXPECT_FALSE(OutOfClosure(AfterN(dip_db), 1005.0).has_value());
+  }
   EXPECT_FALSE(OutOfClosure(SoundFeatures{}, 1005.0).has_value());
 }
 
