@@ -408,17 +408,14 @@ constexpr float kClimbsOnDb = 3.0f;
 constexpr double kClimbsWithinMs = 30.0;
 constexpr float kHalfwayToVowel = 0.5f;
 
-double OutOfMurmur(const SoundFeatures& features, double ms) {
-  const std::vector<float>& track = FormantsAbovePitch(features);
+// Where the formant band (`track`) rises out of a murmur at `murmur` dB into the vowel whose
+// change was found at `ms`; the change itself where no rise passes for the vowel's.
+double RiseOutOfMurmur(const SoundFeatures& features, const std::vector<float>& track, float murmur,
+                       double ms) {
   const auto n = static_cast<std::ptrdiff_t>(track.size());
   const auto frame = [&](double at) {
     return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
   };
-  float murmur = track[frame(ms)];
-  for (std::ptrdiff_t f = frame(ms - kMurmurMs); f <= frame(ms); ++f) {
-    if (features.voicing[f] < kVoiced) return ms;
-    murmur = std::min(murmur, track[f]);
-  }
   // Found as a rise to the vowel's level is.
   const std::optional<double> crossing =
       RisingCrossing(features, track, murmur + kOutOfMurmurDb, ms + 40.0, ms - 80.0);
@@ -431,6 +428,20 @@ double OutOfMurmur(const SoundFeatures& features, double ms) {
   const bool comes_halfway =
       Highest(track, rise, soon) >= murmur + kHalfwayToVowel * (vowel - murmur);
   return climbs_on && comes_halfway ? *crossing : ms;
+}
+
+double OutOfMurmur(const SoundFeatures& features, double ms) {
+  const std::vector<float>& track = FormantsAbovePitch(features);
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  float murmur = track[frame(ms)];
+  for (std::ptrdiff_t f = frame(ms - kMurmurMs); f <= frame(ms); ++f) {
+    if (features.voicing[f] < kVoiced) return ms;
+    murmur = std::min(murmur, track[f]);
+  }
+  return RiseOutOfMurmur(features, track, murmur, ms);
 }
 
 // A glide's vowel is heard partway through the glide's one slow move into it, wherever
@@ -597,6 +608,20 @@ std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
   return std::nullopt;
 }
 
+// A first nasal's murmur is what has sung since the voice set in: its first kVoiceSetsInMs
+// are the voice's own attack, and what remains must be at least kShortestMurmurMs long and
+// held at least kHeldMurmurMs under the level a rise out of it is heard at (a voice that
+// swells from nothing passes through those few dB within a frame: a copy of milk-a3 sung
+// as a woman, whose first みょ swells 36 dB in 20 ms, was placed 62 ms early). On the odd
+// half of the development banks, with every first nasal so placed, 40 to 60 ms of murmur
+// from 20 to 40 ms after the voice set in did alike (first syllables 98.3% -> 99.2% within
+// 30 ms), 80 ms lost the gain; for palatal ones alone, held 10 ms kept it, 20 to 40 ms lost
+// it. With every first nasal so placed, the copies sung higher lost up to 1 point: a plain
+// nasal's change lies where its vowel opens, and only a palatal one's lies late.
+constexpr double kVoiceSetsInMs = 30.0;
+constexpr double kShortestMurmurMs = 50.0;
+constexpr double kHeldMurmurMs = 10.0;
+
 // ん is a closure to climb out of only where the band lies this much further under the
 // vowel than the level the vowel is placed at: a ん sung half open, its murmur barely 10 dB
 // under the vowel, crosses that level on its own wobble (dorodoro-vcv's `n え`, 62 ms early,
@@ -617,6 +642,30 @@ std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
   const float closure = Lowest(track, frame(ms - 80.0), frame(ms + 40.0));
   if (closure > vowel - placing.below_db - kClosedUnderDb) return std::nullopt;
   return RiseToVowel(features, track, placing.below_db, ms);
+}
+
+double OutOfMurmurAfterSilence(const SoundFeatures& features, double ms) {
+  if (features.size() == 0) return ms;
+  const std::vector<float>& track = FormantsAbovePitch(features);
+  const auto n = static_cast<std::ptrdiff_t>(track.size());
+  const auto frame = [&](double at) {
+    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
+  };
+  const std::ptrdiff_t at = frame(ms);
+  const std::ptrdiff_t earliest = frame(ms - kMurmurMs);
+  if (features.voicing[at] < kVoiced) return ms;
+  std::ptrdiff_t voice_from = at;
+  while (voice_from > earliest && features.voicing[voice_from - 1] >= kVoiced) --voice_from;
+  // Sung all along, as after a vowel.
+  if (voice_from == earliest) return OutOfMurmur(features, ms);
+  const double voice_from_ms = features.TimeMs(static_cast<std::size_t>(voice_from));
+  if (ms - voice_from_ms < kShortestMurmurMs) return ms;
+  const std::ptrdiff_t murmur_from = frame(voice_from_ms + kVoiceSetsInMs);
+  const float murmur = Lowest(track, murmur_from, at);
+  std::ptrdiff_t held = 0;
+  for (std::ptrdiff_t f = murmur_from; f <= at; ++f) held += track[f] < murmur + kOutOfMurmurDb;
+  if (static_cast<double>(held) * features.hop_ms < kHeldMurmurMs) return ms;
+  return RiseOutOfMurmur(features, track, murmur, ms);
 }
 
 // y before e and w before o start near their vowel: the way into it is short and slow, the

@@ -40,6 +40,12 @@ std::optional<double> AlongTheMove(const SoundFeatures& features, double ms);
 // under that before (a ん sung open, as a nasal vowel).
 std::optional<double> OutOfClosure(const SoundFeatures& features, double ms);
 
+// Where a first syllable's palatal nasal (nya, myu), its change found at `ms`, opens into its
+// vowel: where its formants rise out of the murmur sung since the voice set in, as after a
+// vowel; the change itself where that murmur is too short or no steady murmur at all. The
+// glide after the release makes the change the later of the two.
+double OutOfMurmurAfterSilence(const SoundFeatures& features, double ms);
+
 // Where a glide, its change found at `ms`, reaches its vowel: partway along the move of the
 // spectrum's shape from the glide's own to the vowel's. A glide that starts near its vowel
 // (`near_vowel`: y before e, w before o) creeps on to it for longer.

@@ -179,6 +179,9 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
       const bool near_vowel = expected[i].glide_near_vowel;
       note = i > 0 && IsN(expected[i - 1]) ? GlideAfterN(features, place.ms, near_vowel)
                                            : IntoGlideVowel(features, place.ms, near_vowel);
+    } else if (place.heard && expected[i].kind == SyllableKind::AfterSilence &&
+               kinds[i] == SyllableKind::Nasal && expected[i].palatal) {
+      note = OutOfMurmurAfterSilence(features, place.ms);
     } else if (place.heard) {
       note = RefineOnset(features, placed, expected[i].frication, place.ms);
     }

@@ -157,6 +157,49 @@ TEST(OnsetPlacing, ANasalsVowelIsWhereTheMouthOpensNotWhereTheBandClimbsOutOfADi
   }
 }
 
+// The formant band of a first nasal out of silence: the voice sets in at `voice_ms`,
+// swelling from -80 dB over `swell_ms` to the murmur's -40 dB, which holds until the mouth
+// opens at 1000 ms and the band climbs to the vowel's -22 dB over 30 ms.
+SoundFeatures FirstNasal(double voice_ms, double swell_ms) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const double swelled = std::clamp((ms - voice_ms) / swell_ms, 0.0, 1.0);
+    const double opened = std::clamp((ms - 1000.0) / 30.0, 0.0, 1.0);
+    features.voicing[f] = ms < voice_ms ? 0.0f : 0.8f;
+    features.mid[f] = static_cast<float>(-80.0 + 40.0 * swelled + 18.0 * opened);
+  }
+  return features;
+}
+
+struct FirstNasalCase {
+  const char* name;
+  double voice_ms;
+  double swell_ms;
+  double candidate_ms;
+  double expected_ms;
+};
+
+// A palatal nasal's change lies late, in its glide; out of silence its vowel is where the
+// band climbs out of the murmur sung since the voice set in, where there is one.
+TEST(OnsetPlacing, AFirstPalatalNasalOpensOutOfTheMurmurSungSinceTheVoiceSetIn) {
+  const FirstNasalCase cases[] = {
+      // 4 dB above the murmur: 7 ms into the climb.
+      {"a murmur of 60 ms", 940.0, 10.0, 1020.0, 1007.0},
+      {"a murmur of 150 ms, as after a vowel", 850.0, 10.0, 1020.0, 1007.0},
+      {"the change at the opening", 940.0, 10.0, 1000.0, 1000.0},
+      {"a murmur too short to measure", 990.0, 5.0, 1020.0, 1020.0},
+      {"a voice still swelling: no murmur held", 940.0, 50.0, 1020.0, 1020.0},
+      {"no voice where the change lies", 1050.0, 10.0, 1020.0, 1020.0},
+  };
+  for (const FirstNasalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(OutOfMurmurAfterSilence(FirstNasal(c.voice_ms, c.swell_ms), c.candidate_ms),
+                c.expected_ms, 3.0);
+  }
+  EXPECT_DOUBLE_EQ(OutOfMurmurAfterSilence(SoundFeatures{}, 1020.0), 1020.0);
+}
+
 struct MoveCase {
   const char* name;
   double move_ms;
