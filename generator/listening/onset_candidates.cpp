@@ -385,7 +385,8 @@ std::optional<double> RisingCrossing(const SoundFeatures& features, const std::v
 // 100 ms before, never later than the change (the odd half with 3, 4, 5 and 6 dB: 95%,
 // 100%, 99%, 99% of nasals within 30 ms, from 96.5%; the even half 97.6% -> 98.8% with 4;
 // let later too, a slow rise into i put it 30 to 50 ms off either way). Out of silence
-// there is no murmur to measure from, so a first nasal keeps its change.
+// a plain first nasal keeps its change; a palatal one's murmur is measured from where the
+// voice set in (OutOfMurmurAfterSilence).
 constexpr float kOutOfMurmurDb = 4.0f;
 constexpr double kMurmurMs = 100.0;
 
