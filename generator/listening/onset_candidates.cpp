@@ -34,6 +34,11 @@ float Highest(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdiff
   return std::ranges::max(Frames(track, from, to));
 }
 
+// The frame nearest `ms`, kept inside a track of `frames` frames.
+std::ptrdiff_t FrameNear(const SoundFeatures& features, std::ptrdiff_t frames, double ms) {
+  return std::clamp<std::ptrdiff_t>(std::lround(ms / features.hop_ms), 0, frames - 1);
+}
+
 // A peak of the vowels' change under this is the wobble of one held vowel (tried at 1, 1.5
 // and 2 dB on the odd half).
 constexpr float kLeastVowelChangeDb = 1.5f;
@@ -363,9 +368,7 @@ float MedianOf(const std::vector<float>& track, std::ptrdiff_t from, std::ptrdif
 std::optional<double> RisingCrossing(const SoundFeatures& features, const std::vector<float>& track,
                                      float threshold, double from_ms, double earliest_ms) {
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   std::ptrdiff_t f = frame(from_ms);
   const std::ptrdiff_t earliest = frame(earliest_ms);
   while (f > earliest && track[f] >= threshold) --f;
@@ -414,9 +417,7 @@ constexpr float kHalfwayToVowel = 0.5f;
 double RiseOutOfMurmur(const SoundFeatures& features, const std::vector<float>& track, float murmur,
                        double ms) {
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   // Found as a rise to the vowel's level is.
   const std::optional<double> crossing =
       RisingCrossing(features, track, murmur + kOutOfMurmurDb, ms + 40.0, ms - 80.0);
@@ -434,9 +435,7 @@ double RiseOutOfMurmur(const SoundFeatures& features, const std::vector<float>& 
 double OutOfMurmur(const SoundFeatures& features, double ms) {
   const std::vector<float>& track = FormantsAbovePitch(features);
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   float murmur = track[frame(ms)];
   for (std::ptrdiff_t f = frame(ms - kMurmurMs); f <= frame(ms); ++f) {
     if (features.voicing[f] < kVoiced) return ms;
@@ -466,9 +465,7 @@ double GlideArrival(const SoundFeatures& features, double ms, double reach_ms, d
     return ms + kGlideLatestMs;
   }
   const auto n = static_cast<std::ptrdiff_t>(features.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const std::ptrdiff_t at = frame(ms);
   const Shape vowel = MeanShape(features, frame(ms + 60.0), frame(ms + 120.0));
   // A frame's shape with its neighbours', so that one frame's wobble does not end the move.
@@ -519,9 +516,7 @@ constexpr double kMoveReachMs = 100.0;
 std::optional<double> RiseToVowel(const SoundFeatures& features, const std::vector<float>& track,
                                   float below_db, double ms) {
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const float vowel = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
   return RisingCrossing(features, track, vowel - below_db, ms + 40.0, ms - 80.0);
 }
@@ -546,9 +541,7 @@ struct FadeIntoN {
 FadeIntoN FadeOf(const SoundFeatures& features, const std::vector<float>& track,
                  float above_murmur_db, double ms) {
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const std::ptrdiff_t earliest = frame(ms - 40.0);
   const std::ptrdiff_t latest = frame(ms + 80.0);
   float murmur = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
@@ -573,9 +566,7 @@ FadeIntoN FadeOf(const SoundFeatures& features, const std::vector<float>& track,
 std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
   if (features.size() == 0 || features.shape.size() != features.size()) return std::nullopt;
   const auto n = static_cast<std::ptrdiff_t>(features.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const Shape from = MeanShape(features, frame(ms - kSteadyFarMs), frame(ms - kSteadyNearMs));
   const Shape to = MeanShape(features, frame(ms + kSteadyNearMs), frame(ms + kSteadyFarMs));
   double way = 0.0;
@@ -636,9 +627,7 @@ std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
   const Placing placing = PlacingOf(SyllableKind::AfterSilence, Frication::None);
   const std::vector<float>& track = features.*placing.track;
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const float vowel = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
   const float closure = Lowest(track, frame(ms - 80.0), frame(ms + 40.0));
   if (closure > vowel - placing.below_db - kClosedUnderDb) return std::nullopt;
@@ -649,9 +638,7 @@ double OutOfMurmurAfterSilence(const SoundFeatures& features, double ms) {
   if (features.size() == 0) return ms;
   const std::vector<float>& track = FormantsAbovePitch(features);
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const std::ptrdiff_t at = frame(ms);
   const std::ptrdiff_t earliest = frame(ms - kMurmurMs);
   if (features.voicing[at] < kVoiced) return ms;
@@ -701,9 +688,7 @@ double GlideAfterN(const SoundFeatures& features, double ms, bool near_vowel) {
   if (features.size() == 0 || features.mid.size() != features.size()) return placed;
   const std::vector<float>& track = features.mid;
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double at) {
-    return std::clamp<std::ptrdiff_t>(std::lround(at / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   std::ptrdiff_t top = frame(ms - 50.0);
   for (std::ptrdiff_t f = top; f <= frame(ms + 150.0); ++f) {
     if (track[f] > track[top]) top = f;
@@ -747,9 +732,7 @@ double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind 
     return onset_ms;
   }
   const auto n = static_cast<std::ptrdiff_t>(track.size());
-  const auto frame = [&](double ms) {
-    return std::clamp<std::ptrdiff_t>(std::lround(ms / features.hop_ms), 0, n - 1);
-  };
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const std::ptrdiff_t onset = frame(onset_ms);
   float vowel = track[onset];
   for (std::ptrdiff_t f = onset; f <= frame(onset_ms + kReleaseWithinMs); ++f) {
