@@ -151,6 +151,22 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   return e;
 }
 
+// A nasal opens out of its murmur, which the voicing band carries about as loud as the
+// vowel; a jump in that band of more than kLouderThanMurmurDb is the voice setting in out
+// of silence, the murmur's own start, and counts in full against its being the vowel from
+// kLouderThanMurmurDb + kLouderSpanDb. The voicing measure alone does not tell: the faint
+// frames before a first nasal may read half periodic (copies of milk-a3 sung 1.5 times as
+// high heard `- の` at its murmur's start, 115 ms early). On the odd half of the
+// development banks, counting from 5 or 10 dB lost a first syllable, from 15 or 20 dB
+// nothing moved; from 15 (over 10 and over 5 dB alike) the even half's first syllables
+// went 97.9% -> 98.3%, from 20 they stayed.
+constexpr double kLouderThanMurmurDb = 15.0;
+constexpr double kLouderSpanDb = 10.0;
+
+double OutOfTheMurmur(const Evidence& e) {
+  return 1.0 - Part(e.louder - kLouderThanMurmurDb, kLouderSpanDb);
+}
+
 // How strongly the evidence says that a syllable of `kind` starts its vowel here.
 double Strength(const Evidence& e, SyllableKind kind) {
   const double change = Part(e.change, 12.0);
@@ -182,7 +198,8 @@ double Strength(const Evidence& e, SyllableKind kind) {
                            0.2 * Part(e.more_voiced, 0.3) + 0.2 * change);
     }
     case SyllableKind::Nasal:
-      return voiced * Part(e.opening + 2.0, 6.0) * (0.5 * Part(e.opening, 15.0) + 0.5 * change);
+      return voiced * Part(e.opening + 2.0, 6.0) * OutOfTheMurmur(e) *
+             (0.5 * Part(e.opening, 15.0) + 0.5 * change);
     // A glide or a tap between two vowels is two moves, out of the vowel before and into
     // the next; only the second ends in the shape the vowel then keeps. Some voices sing
     // the vowel no stronger than the glide or the tap (milk-a3's y and w into o, its l

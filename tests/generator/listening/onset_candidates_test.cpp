@@ -113,6 +113,34 @@ TEST(OnsetCandidates, AHighVoicesNasalOpensIntoIWhereItsUpperFormantsClimb) {
   EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
 }
 
+// A first nasal out of near silence, where the faint frames read half periodic (a room's
+// noise, a pitch tracker's guess): the voice sets in at 600 ms, its murmur loud in the
+// voicing band and faint in the formant band, and the mouth opens at 800 ms.
+SoundFeatures FirstNasalOutOfFaintNoise() {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const bool voice = ms >= 600.0;
+    features.level[f] = voice ? -28.0f : -75.0f;
+    features.low[f] = voice ? -30.0f : -75.0f;
+    features.mid[f] = !voice ? -80.0f : ms < 800.0 ? -45.0f : -25.0f;
+    features.high[f] = voice ? -50.0f : -85.0f;
+    features.voicing[f] = voice ? 0.8f : 0.55f;
+    features.change[f] = (f == 120 || f == 160) ? 10.0f : 1.0f;
+  }
+  return features;
+}
+
+TEST(OnsetCandidates, AFirstNasalsVowelIsNotWhereItsMurmurSetsIn) {
+  const std::vector<OnsetCandidate> found =
+      FindOnsetCandidates(FirstNasalOutOfFaintNoise(), SyllableKind::Nasal);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_DOUBLE_EQ(found[0].ms, 600.0);
+  EXPECT_LT(found[0].strength, 0.2);
+  EXPECT_DOUBLE_EQ(found[1].ms, 800.0);
+  EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
+}
+
 // The formant band into a nasal and out of it: a vowel at -33 dB falls into the murmur
 // from 1700 ms; with `dip_db`, it first dips that far under the murmur's -42 dB at 1760 ms
 // and climbs back by 1790 ms, as the mouth closes before the nose's resonance builds. The
