@@ -814,4 +814,26 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
   return rise.value_or(ms);
 }
 
+// A first syllable's vowel is placed where the formant band climbs to 10 dB under the
+// vowel's level; a voice so high that its first harmonic lies in that band sings i's and
+// u's first formant on the harmonic, and in the band above 400 Hz such a vowel may even be
+// fainter than the creak or breath before it (a vowel after a glottal stop, sung 1.5 times
+// as high as milk-a3: heard 36-62 ms early). For such a voice the vowel is placed on the
+// band that takes in the first harmonic, as a frication's vowel is. Not fitted: the same
+// band and the same 10 dB. The development banks are sung lower and keep every place; on
+// the copies sung 1.5 times as high, milk-a3's first syllables went 89.9% -> 92.1% within
+// 30 ms on the odd half of its recordings and 89.9% -> 92.9% on the even half, the other
+// copies sung 1.5 and 2 times as high kept theirs but for one on milk-a3's even half at 2
+// times (97.0% -> 96.0%). Placed so for every voice, the development banks' first
+// syllables kept their share but came 0.6 ms further from the makers' at the 90th
+// percentile.
+double FirstVowelOutOfSilence(const SoundFeatures& features, double ms) {
+  const bool high = features.above_pitch_from_hz > kFormantBandFromHz;
+  if (!high || features.size() == 0 || features.under_frication.size() != features.size()) {
+    return RefineOnset(features, SyllableKind::AfterSilence, Frication::None, ms);
+  }
+  const Placing placing = PlacingOf(SyllableKind::AfterSilence, Frication::None);
+  return RiseToVowel(features, features.under_frication, placing.below_db, ms).value_or(ms);
+}
+
 }  // namespace renzoku

@@ -46,6 +46,11 @@ std::optional<double> OutOfClosure(const SoundFeatures& features, double ms);
 // glide after the release makes the change the later of the two.
 double OutOfMurmurAfterSilence(const SoundFeatures& features, double ms);
 
+// Where a first syllable that opens on its vowel (after silence or a glottal stop), its
+// candidate found at `ms`, is heard: where the voice climbs to near the vowel's level, for a
+// high voice in the band that holds its first harmonic.
+double FirstVowelOutOfSilence(const SoundFeatures& features, double ms);
+
 // Where a glide, its change found at `ms`, reaches its vowel: partway along the move of the
 // spectrum's shape from the glide's own to the vowel's. A glide that starts near its vowel
 // (`near_vowel`: y before e, w before o) creeps on to it for longer.

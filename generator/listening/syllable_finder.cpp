@@ -182,6 +182,9 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     } else if (place.heard && expected[i].kind == SyllableKind::AfterSilence &&
                kinds[i] == SyllableKind::Nasal && expected[i].palatal) {
       note = OutOfMurmurAfterSilence(features, place.ms);
+    } else if (place.heard && expected[i].kind == SyllableKind::AfterSilence &&
+               expected[i].consonant == SyllableKind::NoConsonant) {
+      note = FirstVowelOutOfSilence(features, place.ms);
     } else if (place.heard) {
       note = RefineOnset(features, placed, expected[i].frication, place.ms);
     }

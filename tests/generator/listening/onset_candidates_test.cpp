@@ -477,6 +477,35 @@ TEST(OnsetPlacing, AnNIsHeardWhereTheMouthClosesThoughItsMurmurIsAsLoudAsTheVowe
   }
 }
 
+// u after a glottal stop, sung by a voice whose first harmonic lies in the formant band
+// (`high`) or under it: a creak from 540 ms, as loud as the vowel in the formant band, then
+// from 600 ms the vowel, its voice climbing from 18 dB under its level over 30 ms while its
+// first formant, on the first harmonic, leaves the formant band 10 dB fainter than the
+// creak. The candidate is at 600 ms.
+SoundFeatures UAfterAGlottalStop(bool high) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  features.above_pitch_from_hz = high ? 495.0 : kFormantBandFromHz;
+  features.under_frication.resize(kFrames);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const double climbed = std::clamp((ms - 600.0) / 30.0, 0.0, 1.0);
+    features.mid[f] = ms < 540.0 ? -80.0f : ms < 600.0 ? -35.0f : -45.0f;
+    features.under_frication[f] = ms < 540.0 ? -80.0f : static_cast<float>(-40.0 + 18.0 * climbed);
+  }
+  return features;
+}
+
+TEST(OnsetPlacing, AHighVoicesFirstVowelIsWhereTheVoiceClimbsNotWhereItsCreakBegins) {
+  // 10 dB under the vowel's level, 13 ms into the climb.
+  EXPECT_NEAR(FirstVowelOutOfSilence(UAfterAGlottalStop(true), 600.0), 613.0, 3.0);
+  // A lower voice's formant band holds its first formant: there it tells, as for any first
+  // syllable.
+  const SoundFeatures low = UAfterAGlottalStop(false);
+  EXPECT_DOUBLE_EQ(FirstVowelOutOfSilence(low, 600.0),
+                   RefineOnset(low, SyllableKind::AfterSilence, Frication::None, 600.0));
+  EXPECT_DOUBLE_EQ(FirstVowelOutOfSilence(SoundFeatures{}, 600.0), 600.0);
+}
+
 // A first syllable out of silence: its consonant's sound from 900 ms (the release, a
 // spectral change of 12 dB), its vowel from 990 ms (another 12 dB), each band at the given
 // level through the consonant and then the vowel.
