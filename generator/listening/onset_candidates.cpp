@@ -98,6 +98,11 @@ struct Evidence {
   double change;        // the spectral change there, dB
   double brighter;      // formant level after minus before, dB
   double brighter_mid;  // the same in the formant band alone, below the frication
+  // The same in the band from 60 Hz for a voice whose first harmonic lies in the formant
+  // band: such a voice sings a close vowel's first formant on that harmonic, under the
+  // formant band, which may then not grow at all as a stop opens into i or u. For a lower
+  // voice, as brighter_mid.
+  double brighter_voice;
   // How much the formants grow as a nasal opens into its vowel: as `brighter`, or for a
   // high voice the high band's growth where that is the larger. Such a voice sings i's and
   // u's first formant on its first harmonic, under the band above the pitch that a nasal is
@@ -131,6 +136,12 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   e.louder = Mean(features.low, a0, a1) - Mean(features.low, b0, b1);
   e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
   e.opening = e.brighter;
+  e.brighter_voice = e.brighter_mid;
+  if (features.above_pitch_from_hz > kFormantBandFromHz &&
+      features.under_frication.size() == features.size()) {
+    e.brighter_voice =
+        Mean(features.under_frication, a0, a1) - Mean(features.under_frication, b0, b1);
+  }
   if (features.above_pitch_from_hz > kFormantBandFromHz) {
     e.opening = std::max(
         e.opening, static_cast<double>(Mean(features.high, a0, a1) - Mean(features.high, b0, b1)));
@@ -182,11 +193,16 @@ double Strength(const Evidence& e, SyllableKind kind) {
       return 0.4 * Part(e.dip, 40.0) + 0.3 * Part(e.louder, 20.0) + 0.3 * Part(e.more_voiced, 0.3);
     case SyllableKind::Plosive: {
       // A stop released with a long breath fills the high band as frication does, so the
-      // formant band alone may show its vowel coming; and the vowel is voiced, so a burst
-      // followed by breath is not yet it.
+      // formant band alone may show its vowel coming; a high voice's close vowel may show
+      // only in the band with its first harmonic (copies sung 1.5 times as high: plosives
+      // odd half 98.7% -> 99.4% and 96.5% -> 97.2% within 30 ms for dorodoro-vcv and
+      // milk-a3, even half 99.4% unchanged and 98.0% -> 99.3%; nothing else moved on any
+      // copy; the development banks, sung lower, unchanged). And the vowel is voiced, so a
+      // burst followed by breath is not yet it.
       const double rising_mid = Part(e.brighter_mid + 2.0, 6.0);
+      const double rising_voice = Part(e.brighter_voice + 2.0, 6.0);
       const double voiced_after = Part(e.voiced_before + e.more_voiced - 0.2, 0.3);
-      return std::max(rising, rising_mid) * voiced_after *
+      return std::max({rising, rising_mid, rising_voice}) * voiced_after *
              (0.4 * Part(e.dip, 25.0) + 0.3 * into_vowel + 0.3 * change);
     }
     case SyllableKind::Fricative:

@@ -141,6 +141,38 @@ TEST(OnsetCandidates, AFirstNasalsVowelIsNotWhereItsMurmurSetsIn) {
   EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
 }
 
+// pya sung by a voice at 330 Hz after i: the closure from 940 ms, the release into y at
+// 1000 ms, and y moving into a from 1060 ms. y's first formant, as i's, lies on the first
+// harmonic under the formant band, which holds only what leaks into it until a opens: only
+// the band from 60 Hz climbs out of the closure at the release.
+SoundFeatures PyaOfAHighVoice() {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  features.above_pitch_from_hz = 495.0;
+  features.under_frication.resize(kFrames);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const bool closed = ms >= 940.0 && ms < 1000.0;
+    const double closing = std::clamp((ms - 940.0) / 20.0, 0.0, 1.0);
+    const float voice = closed ? static_cast<float>(-22.0 - 18.0 * closing) : -22.0f;
+    features.level[f] = voice;
+    features.under_frication[f] = voice;
+    features.low[f] = voice;
+    features.mid[f] = static_cast<float>(-50.0 + 20.0 * std::clamp((ms - 1060.0) / 20.0, 0.0, 1.0));
+    features.high[f] = -45.0f;
+    features.change[f] = (f == 200 || f == 212) ? 12.0f : 1.0f;
+  }
+  return features;
+}
+
+TEST(OnsetCandidates, AHighVoicesStopOpensWhereTheBandWithItsFirstHarmonicClimbs) {
+  const std::vector<OnsetCandidate> found =
+      FindOnsetCandidates(PyaOfAHighVoice(), SyllableKind::Plosive);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_DOUBLE_EQ(found[0].ms, 1000.0);
+  EXPECT_GT(found[0].strength, 0.5);  // not much fainter than y's move into a
+  EXPECT_DOUBLE_EQ(found[1].ms, 1060.0);
+}
+
 // The formant band into a nasal and out of it: a vowel at -33 dB falls into the murmur
 // from 1700 ms; with `dip_db`, it first dips that far under the murmur's -42 dB at 1760 ms
 // and climbs back by 1790 ms, as the mouth closes before the nose's resonance builds. The
