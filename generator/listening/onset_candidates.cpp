@@ -655,6 +655,17 @@ constexpr double kHeldMurmurMs = 10.0;
 // half's vowels after vowels went 96.4% -> 100%.
 constexpr float kClosedUnderDb = 3.0f;
 
+// How far before the candidate ん's closure, and the vowel's climb out of it, are looked
+// for: half the quickest beat (300 ms), so that the look never reaches past ん into the
+// vowel before it. A high voice's quick change of spectrum peaks again and again as the
+// vowel swells, and the tempo may take a peak 100 ms into the vowel, which found no
+// closure within the 80 ms looked at before and was placed along the vowel's swell (a copy
+// of dorodoro-vcv sung 1.5 times as high: `n あ` 98 ms late). Looking 120, 150, 160 or 200
+// ms back, that copy's vowels after vowels went 60.0% -> 66.7, 70.0, 70.0, 70.0% within 30
+// ms (odd half 62.5% -> 75.0% with 150, even half unchanged); the development banks and
+// every other copy sung higher are unchanged.
+constexpr double kClosureReachMs = 150.0;
+
 std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
   if (features.size() == 0) return std::nullopt;
   const Placing placing = PlacingOf(SyllableKind::AfterSilence, Frication::None);
@@ -662,9 +673,9 @@ std::optional<double> OutOfClosure(const SoundFeatures& features, double ms) {
   const auto n = static_cast<std::ptrdiff_t>(track.size());
   const auto frame = [&](double at) { return FrameNear(features, n, at); };
   const float vowel = MedianOf(track, frame(ms + 30.0), frame(ms + 100.0));
-  const float closure = Lowest(track, frame(ms - 80.0), frame(ms + 40.0));
+  const float closure = Lowest(track, frame(ms - kClosureReachMs), frame(ms + 40.0));
   if (closure > vowel - placing.below_db - kClosedUnderDb) return std::nullopt;
-  return RiseToVowel(features, track, placing.below_db, ms);
+  return RisingCrossing(features, track, vowel - placing.below_db, ms + 40.0, ms - kClosureReachMs);
 }
 
 double OutOfMurmurAfterSilence(const SoundFeatures& features, double ms) {

@@ -316,13 +316,17 @@ SoundFeatures AfterN(float dip_db) {
 
 TEST(OnsetPlacing, AVowelAfterAClosedNIsPlacedWhereItClimbsOutOfTheClosure) {
   // 10 dB below the vowel: 15 dB of 25 climbed, 18 ms into the climb; 4 dB of 14, 9 ms.
+  // The tempo may take a change peaking well into the vowel as it swells (a high voice's):
+  // the climb out of the closure before it still places the vowel.
   const struct {
     float dip_db;
+    double candidate_ms;
     double expected_ms;
-  } cases[] = {{25.0f, 1018.0}, {14.0f, 1009.0}};
+  } cases[] = {{25.0f, 1005.0, 1018.0}, {14.0f, 1005.0, 1009.0}, {25.0f, 1110.0, 1018.0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.candidate_ms);
     SCOPED_TRACE(c.dip_db);
-    const std::optional<double> place = OutOfClosure(AfterN(c.dip_db), 1005.0);
+    const std::optional<double> place = OutOfClosure(AfterN(c.dip_db), c.candidate_ms);
     ASSERT_TRUE(place.has_value());
     EXPECT_NEAR(*place, c.expected_ms, 3.0);
   }
