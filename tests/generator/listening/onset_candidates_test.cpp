@@ -103,16 +103,6 @@ SoundFeatures IntoIOfAHighVoice() {
   return features;
 }
 
-TEST(OnsetCandidates, AHighVoicesNasalOpensIntoIWhereItsUpperFormantsClimb) {
-  const std::vector<OnsetCandidate> found =
-      FindOnsetCandidates(IntoIOfAHighVoice(), SyllableKind::Nasal);
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_DOUBLE_EQ(found[0].ms, 900.0);
-  EXPECT_LT(found[0].strength, 0.2);  // into the murmur, not out of it
-  EXPECT_DOUBLE_EQ(found[1].ms, 1000.0);
-  EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
-}
-
 // A first nasal out of near silence, where the faint frames read half periodic (a room's
 // noise, a pitch tracker's guess): the voice sets in at 600 ms, its murmur loud in the
 // voicing band and faint in the formant band, and the mouth opens at 800 ms.
@@ -131,14 +121,30 @@ SoundFeatures FirstNasalOutOfFaintNoise() {
   return features;
 }
 
-TEST(OnsetCandidates, AFirstNasalsVowelIsNotWhereItsMurmurSetsIn) {
-  const std::vector<OnsetCandidate> found =
-      FindOnsetCandidates(FirstNasalOutOfFaintNoise(), SyllableKind::Nasal);
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_DOUBLE_EQ(found[0].ms, 600.0);
-  EXPECT_LT(found[0].strength, 0.2);
-  EXPECT_DOUBLE_EQ(found[1].ms, 800.0);
-  EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
+struct NasalCandidatesCase {
+  const char* name;
+  SoundFeatures (*features)();
+  double murmur_ms;  // where the murmur starts: a candidate, but a faint one
+  double vowel_ms;   // where the mouth opens: the strongest
+};
+
+// A nasal's vowel is where the mouth opens out of the murmur, not where the murmur begins.
+TEST(OnsetCandidates, ANasalOpensWhereItsVowelDoesNotWhereItsMurmurBegins) {
+  const NasalCandidatesCase cases[] = {
+      {"a high voice into i: its upper formants climb", IntoIOfAHighVoice, 900.0, 1000.0},
+      {"a first nasal out of faint noise read as half periodic", FirstNasalOutOfFaintNoise, 600.0,
+       800.0},
+  };
+  for (const NasalCandidatesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<OnsetCandidate> found =
+        FindOnsetCandidates(c.features(), SyllableKind::Nasal);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_DOUBLE_EQ(found[0].ms, c.murmur_ms);
+    EXPECT_LT(found[0].strength, 0.2);
+    EXPECT_DOUBLE_EQ(found[1].ms, c.vowel_ms);
+    EXPECT_DOUBLE_EQ(found[1].strength, 1.0);
+  }
 }
 
 // pya sung by a voice at 330 Hz after i: the closure from 940 ms, the release into y at
