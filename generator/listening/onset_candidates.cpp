@@ -137,14 +137,13 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
   e.opening = e.brighter;
   e.brighter_voice = e.brighter_mid;
-  if (features.above_pitch_from_hz > kFormantBandFromHz &&
-      features.under_frication.size() == features.size()) {
-    e.brighter_voice =
-        Mean(features.under_frication, a0, a1) - Mean(features.under_frication, b0, b1);
-  }
   if (features.above_pitch_from_hz > kFormantBandFromHz) {
     e.opening = std::max(
         e.opening, static_cast<double>(Mean(features.high, a0, a1) - Mean(features.high, b0, b1)));
+    if (features.under_frication.size() == features.size()) {
+      e.brighter_voice =
+          Mean(features.under_frication, a0, a1) - Mean(features.under_frication, b0, b1);
+    }
   }
   e.less_noise = Mean(features.high, b0, b1) - Mean(features.high, a0, a1);
   e.voiced_before = Mean(features.voicing, b0, b1);
