@@ -464,14 +464,28 @@ double RiseOutOfMurmur(const SoundFeatures& features, const std::vector<float>& 
   return climbs_on && comes_halfway ? *crossing : ms;
 }
 
-double OutOfMurmur(const SoundFeatures& features, double ms) {
+// The nose's murmur is what the band holds for kMurmurHeldMs at least: as the mouth closes,
+// a high voice's band may dip for 10 to 20 ms under a murmur that then rings louder than
+// the vowel before it, and the climb out of that dip passed the checks above for the
+// vowel's (copies of milk-a3 sung as a woman: nasals 35 to 75 ms early). A palatal nasal's
+// tongue leaves for its y at once, and its murmur may be no longer than such a dip
+// (dorodoro-vcv's `a みゃ`, 38 ms late when held): its lowest frame is its murmur.
+// On the odd half of the copies sung higher or as a woman (bench/pitch_shift,
+// bench/altered-bank), holding 15, 20, 25, 30, 40, 50 ms left 250, 249, 247, 246, 246, 247
+// of their 257 misses; 30 ms, the shortest of the best, took the even half's 143 to 138.
+// The development banks keep every share on both halves, their nasals 0.4 ms nearer the
+// makers' by the median.
+constexpr double kMurmurHeldMs = 30.0;
+
+double OutOfMurmur(const SoundFeatures& features, double ms, bool palatal) {
   const std::vector<float>& track = FormantsAbovePitch(features);
   const auto n = static_cast<std::ptrdiff_t>(track.size());
   const auto frame = [&](double at) { return FrameNear(features, n, at); };
+  const std::ptrdiff_t held = palatal ? 0 : std::lround(kMurmurHeldMs / features.hop_ms);
   float murmur = track[frame(ms)];
   for (std::ptrdiff_t f = frame(ms - kMurmurMs); f <= frame(ms); ++f) {
     if (features.voicing[f] < kVoiced) return ms;
-    murmur = std::min(murmur, track[f]);
+    murmur = std::min(murmur, Highest(track, f, std::min(f + held, frame(ms))));
   }
   return RiseOutOfMurmur(features, track, murmur, ms);
 }
@@ -688,7 +702,7 @@ double OutOfMurmurAfterSilence(const SoundFeatures& features, double ms) {
   std::ptrdiff_t voice_from = at;
   while (voice_from > earliest && features.voicing[voice_from - 1] >= kVoiced) --voice_from;
   // Sung all along, as after a vowel.
-  if (voice_from == earliest) return OutOfMurmur(features, ms);
+  if (voice_from == earliest) return OutOfMurmur(features, ms, true);
   const double voice_from_ms = features.TimeMs(static_cast<std::size_t>(voice_from));
   if (ms - voice_from_ms < kShortestMurmurMs) return ms;
   const std::ptrdiff_t murmur_from = frame(voice_from_ms + kVoiceSetsInMs);
@@ -809,9 +823,9 @@ double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind 
 // less.
 constexpr float kVoicedHUnderVowelDb = 8.0f;
 
-double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
-                   double ms) {
-  if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms);
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication, double ms,
+                   bool palatal) {
+  if (kind == SyllableKind::Nasal && features.size() > 0) return OutOfMurmur(features, ms, palatal);
   const Placing placing = PlacingOf(kind, frication);
   if (kind == SyllableKind::NoConsonant) {
     return AlongTheMove(features, ms).value_or(ms + placing.shift_ms);

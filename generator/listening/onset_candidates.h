@@ -22,8 +22,9 @@ std::vector<OnsetCandidate> FindOnsetCandidates(const SoundFeatures& features, S
 // The vowel onset near a chosen candidate, placed more finely for the kinds where a level
 // tells it better than the change of spectrum: where the level climbs to within a few dB of
 // the vowel's own on its way up out of the consonant. A glide is placed by IntoGlideVowel.
-double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication,
-                   double ms);
+// `palatal`: a y comes between the consonant and its vowel (nya, myo).
+double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication frication, double ms,
+                   bool palatal = false);
 
 // Where the vowel of a first syllable placed at `onset_ms` as its stop or frication
 // (`consonant`) starts: past the buzz of a consonant voiced well before its release, where

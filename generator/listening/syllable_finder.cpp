@@ -186,7 +186,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
                expected[i].consonant == SyllableKind::NoConsonant) {
       note = FirstVowelOutOfSilence(features, place.ms);
     } else if (place.heard) {
-      note = RefineOnset(features, placed, expected[i].frication, place.ms);
+      note = RefineOnset(features, placed, expected[i].frication, place.ms, expected[i].palatal);
     }
     // Only a first syllable placed as its stop or frication can open with a buzz.
     if (place.heard && expected[i].kind == SyllableKind::AfterSilence && placed != kinds[i]) {

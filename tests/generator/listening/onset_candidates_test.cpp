@@ -223,6 +223,62 @@ TEST(OnsetPlacing, ANasalsVowelIsWhereTheMouthOpensNotWhereTheBandClimbsOutOfADi
   }
 }
 
+// A high voice's formant band into a nasal and out of it: a close vowel at -41 dB until
+// 1770 ms; as the mouth closes the band dips to -46 dB at 1780 ms, and by 1790 ms the nose's
+// murmur rings at -38 dB, louder than the vowel was, until the mouth opens at 1850 ms and
+// the band climbs to -32 dB over 20 ms.
+SoundFeatures HighVoiceIntoANasal() {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    double band = -41.0;
+    if (ms > 1770.0 && ms <= 1780.0) band = -41.0 - 5.0 * (ms - 1770.0) / 10.0;
+    if (ms > 1780.0) band = -46.0 + 8.0 * std::clamp((ms - 1780.0) / 10.0, 0.0, 1.0);
+    band += 6.0 * std::clamp((ms - 1850.0) / 20.0, 0.0, 1.0);
+    features.mid[f] = static_cast<float>(band);
+  }
+  return features;
+}
+
+// A palatal nasal's brief murmur: the vowel's -23 dB falls to -34 dB from 1740 to 1770 ms,
+// and the band climbs straight on through the y to the next vowel's -25 dB by 1810 ms; the
+// y's move into the vowel is the change, at 1830 ms.
+SoundFeatures BriefPalatalMurmur() {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    const double fall = 11.0 * std::clamp((ms - 1740.0) / 30.0, 0.0, 1.0);
+    const double climb = 9.0 * std::clamp((ms - 1770.0) / 40.0, 0.0, 1.0);
+    features.mid[f] = static_cast<float>(-23.0 - fall + climb);
+  }
+  return features;
+}
+
+struct MurmurCase {
+  const char* name;
+  SoundFeatures (*features)();
+  bool palatal;
+  double candidate_ms;
+  double expected_ms;
+};
+
+// The murmur is what the nose holds, not a dip briefer than it as the mouth closes; but a
+// palatal nasal's murmur may itself be that brief.
+TEST(OnsetPlacing, ANasalsMurmurIsWhatTheBandHolds) {
+  const MurmurCase cases[] = {
+      {"a brief dip under a murmur louder than the vowel before", HighVoiceIntoANasal, false,
+       1850.0, 1850.0},
+      // 4 dB out of its lowest, -30 dB, on the climb.
+      {"a palatal nasal's brief murmur", BriefPalatalMurmur, true, 1830.0, 1788.0},
+  };
+  for (const MurmurCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(
+        RefineOnset(c.features(), SyllableKind::Nasal, Frication::None, c.candidate_ms, c.palatal),
+        c.expected_ms, 4.0);
+  }
+}
+
 // The formant band of a first nasal out of silence: the voice sets in at `voice_ms`,
 // swelling from -80 dB over `swell_ms` to the murmur's -40 dB, which holds until the mouth
 // opens at 1000 ms and the band climbs to the vowel's -22 dB over 30 ms.
