@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "failure.h"
+#include "listening/rumble_filter.h"
 #include "listening/wave_reader.h"
 #include "messages.h"
 #include "platform/platform.h"
@@ -60,7 +61,11 @@ std::vector<HeardSyllable> RecordingListener::Locate(std::u16string_view name,
   }
   report.audio = RecordingReport::Audio::Heard;
   report.recording = &recording_;
-  HeardRecording heard = HearRecording(recording_, expected, beat_ms);
+  // Heard without its rumble; the review page still draws the recording as it is. The
+  // copy keeps its buffer from one recording to the next.
+  steadied_ = recording_;
+  CutRumble(steadied_);
+  HeardRecording heard = HearRecording(steadied_, expected, beat_ms);
   report.sung_from_ms = heard.sung_from_ms;
   report.last_vowel_end_ms = heard.last_vowel_end_ms;
   return std::move(heard.syllables);

@@ -26,7 +26,8 @@ class RecordingListener final : public SyllableLocator {
 
  private:
   std::u16string folder_;
-  Recording recording_;
+  Recording recording_;  // as recorded, for the review page
+  Recording steadied_;   // as heard
 };
 
 // The path of a recording named in a configuration line, relative to the configuration's

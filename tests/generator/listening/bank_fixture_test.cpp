@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "listening/rumble_filter.h"
 #include "listening/syllable_finder.h"
 #include "listening/syllable_kind.h"
 #include "listening/wave_reader.h"
@@ -70,6 +72,36 @@ TEST(BankFixture, NoteStartsWithin30MsOfTheMakers) {
       }
     }
     EXPECT_LE(missed, 1);
+  }
+}
+
+// A cheap audio interface's offset and a rumble under the voice read, uncut, as a voice in
+// the silence before the first syllable; cut, the recording is heard as it was sung.
+TEST(BankFixture, AnOffsetAndRumbleMoveNoSyllable) {
+  for (const BankRecording& bank : Recordings()) {
+    SCOPED_TRACE(bank.file);
+    Recording clean =
+        ReadWaveFile(platform::FromUtf8(std::string(RENZOKU_FIXTURES) + "/dorodoro/" + bank.file));
+    Recording rumbling = clean;
+    for (std::size_t i = 0; i < rumbling.samples.size(); ++i) {
+      const double t = static_cast<double>(i) / rumbling.sample_rate;
+      rumbling.samples[i] +=
+          static_cast<float>(0.01 + 0.01 * std::sin(2.0 * std::numbers::pi * 12.0 * t));
+    }
+    CutRumble(clean);
+    CutRumble(rumbling);
+    std::vector<ExpectedSyllable> expected;
+    for (std::size_t k = 0; k < bank.romaji.size(); ++k) {
+      expected.push_back({KindOfSyllable(k > 0 ? bank.romaji[k - 1] : u"", bank.romaji[k]),
+                          1250.0 + 500.0 * static_cast<double>(k),
+                          ConsonantKindOf(bank.romaji[k])});
+    }
+    const std::vector<HeardSyllable> sung = FindSyllables(clean, expected, 500.0);
+    const std::vector<HeardSyllable> heard = FindSyllables(rumbling, expected, 500.0);
+    ASSERT_EQ(heard.size(), sung.size());
+    for (std::size_t k = 0; k < sung.size(); ++k) {
+      EXPECT_NEAR(heard[k].note_start_ms, sung[k].note_start_ms, 2.0) << "syllable " << k;
+    }
   }
 }
 
