@@ -41,22 +41,29 @@ std::vector<BankRecording> Recordings() {
   };
 }
 
+// The syllables of a recording at the tempo the bank was recorded to, typed as
+// renzoku-cli's example does: start offset 1000, preutterance 250, a beat of 500 ms.
+std::vector<ExpectedSyllable> AsTyped(const BankRecording& bank) {
+  std::vector<ExpectedSyllable> expected;
+  for (std::size_t k = 0; k < bank.romaji.size(); ++k) {
+    expected.push_back({KindOfSyllable(k > 0 ? bank.romaji[k - 1] : u"", bank.romaji[k]),
+                        1250.0 + 500.0 * static_cast<double>(k), ConsonantKindOf(bank.romaji[k])});
+  }
+  return expected;
+}
+
+Recording Read(const BankRecording& bank) {
+  return ReadWaveFile(platform::FromUtf8(std::string(RENZOKU_FIXTURES) + "/dorodoro/" + bank.file));
+}
+
 // Nearly all: one syllable of a recording may miss (the first of かんかかきかくか and the
 // あ after ん of あんああいあうあ are 50 to 80 ms off today), so that the test tells a
 // finder that lost its way from one that is not yet perfect.
 TEST(BankFixture, NoteStartsWithin30MsOfTheMakers) {
   for (const BankRecording& bank : Recordings()) {
     SCOPED_TRACE(bank.file);
-    const Recording recording =
-        ReadWaveFile(platform::FromUtf8(std::string(RENZOKU_FIXTURES) + "/dorodoro/" + bank.file));
-    // The tempo the bank was recorded to, typed as renzoku-cli's example does: start offset
-    // 1000, preutterance 250, a beat of 500 ms.
-    std::vector<ExpectedSyllable> expected;
-    for (std::size_t k = 0; k < bank.romaji.size(); ++k) {
-      expected.push_back({KindOfSyllable(k > 0 ? bank.romaji[k - 1] : u"", bank.romaji[k]),
-                          1250.0 + 500.0 * static_cast<double>(k),
-                          ConsonantKindOf(bank.romaji[k])});
-    }
+    const Recording recording = Read(bank);
+    const std::vector<ExpectedSyllable> expected = AsTyped(bank);
     const std::vector<HeardSyllable> heard = FindSyllables(recording, expected, 500.0);
     ASSERT_EQ(heard.size(), expected.size());
     int missed = 0;  // each miss is also listed
@@ -80,8 +87,7 @@ TEST(BankFixture, NoteStartsWithin30MsOfTheMakers) {
 TEST(BankFixture, AnOffsetAndRumbleMoveNoSyllable) {
   for (const BankRecording& bank : Recordings()) {
     SCOPED_TRACE(bank.file);
-    Recording clean =
-        ReadWaveFile(platform::FromUtf8(std::string(RENZOKU_FIXTURES) + "/dorodoro/" + bank.file));
+    Recording clean = Read(bank);
     Recording rumbling = clean;
     for (std::size_t i = 0; i < rumbling.samples.size(); ++i) {
       const double t = static_cast<double>(i) / rumbling.sample_rate;
@@ -90,12 +96,7 @@ TEST(BankFixture, AnOffsetAndRumbleMoveNoSyllable) {
     }
     CutRumble(clean);
     CutRumble(rumbling);
-    std::vector<ExpectedSyllable> expected;
-    for (std::size_t k = 0; k < bank.romaji.size(); ++k) {
-      expected.push_back({KindOfSyllable(k > 0 ? bank.romaji[k - 1] : u"", bank.romaji[k]),
-                          1250.0 + 500.0 * static_cast<double>(k),
-                          ConsonantKindOf(bank.romaji[k])});
-    }
+    const std::vector<ExpectedSyllable> expected = AsTyped(bank);
     const std::vector<HeardSyllable> sung = FindSyllables(clean, expected, 500.0);
     const std::vector<HeardSyllable> heard = FindSyllables(rumbling, expected, 500.0);
     ASSERT_EQ(heard.size(), sung.size());
