@@ -14,6 +14,24 @@ constexpr float kSungVoicing = 0.45f;
 constexpr float kSungBelowLoud = 30.0f;
 // A vowel is held at least this long; a click, a hum's blip or a voiced breath is shorter.
 constexpr double kHeldMs = 80.0;
+// A beep on each beat of the count-in, a guide's pitch leaking from the singer's headphones,
+// is held as long as a vowel and as periodic, and copies with three beeps of 100 ms 20 and
+// 30 dB under the voice were heard one to three beats early (2-23% within 30 ms). Such a
+// stretch does not open the singing: shorter than kFirstHeldBeats, followed by at least
+// kFirstGapBeats with nothing held, and faint, its level (by the median) kFaintUnderLoudDb
+// or more under the recording's loud frames. A beep at a beat of 300 ms or slower lasts
+// 0.33 beat or less and leaves two thirds of it silent. A first syllable is held 0.57 beat
+// at the least on the development banks, but sung high a close vowel after a voiceless
+// stop may read periodic for 0.2 beat between gaps of 0.5, so timing alone cannot tell.
+// Over the development banks and eight copies sung higher or faster, every such brief
+// stretch of singing lay 7.7 dB or less under the loud frames, and the 734 beeps of three
+// copies 16.8 dB or more; 12 dB lies between. No label was looked at. Nor can the spectrum
+// tell: a beep is a tone with no formants, but the breath a singer takes before the first
+// syllable fills the formant band under the last beep as much as a close vowel sung high
+// fills it.
+constexpr double kFirstHeldBeats = 0.4;
+constexpr double kFirstGapBeats = 0.4;
+constexpr float kFaintUnderLoudDb = 12.0f;
 // Gaps this short inside a vowel (a frame of doubtful periodicity) do not end it.
 constexpr double kBridgedMs = 20.0;
 // How long after its onset a vowel may take to steady into singing: a vowel out of
@@ -62,6 +80,13 @@ class Singing {
       return end;
     }
   }
+  // Whether the stretch from `from` to `until` is faint beside the singing.
+  bool Faint(std::size_t from, std::size_t until) const {
+    std::vector<float> levels(features_.level.begin() + static_cast<std::ptrdiff_t>(from),
+                              features_.level.begin() + static_cast<std::ptrdiff_t>(until));
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    return levels[levels.size() / 2] <= loud_ - kFaintUnderLoudDb;
+  }
   // Where the stretch from `from` to `until` fades: its last frame within kFadeDb of its
   // median level.
   double Fade(std::size_t from, std::size_t until) const {
@@ -83,28 +108,37 @@ class Singing {
 
 }  // namespace
 
-std::optional<SungSpan> FindSungSpan(const SoundFeatures& features) {
+std::optional<SungSpan> FindSungSpan(const SoundFeatures& features, double beat_ms) {
   const std::size_t n = features.size();
   if (n == 0) return std::nullopt;
   const Singing singing(features);
   const std::size_t held = std::max<std::size_t>(1, singing.Frames(kHeldMs));
-  std::optional<std::size_t> first;
-  std::size_t last_from = 0, last_until = 0;
+  const std::size_t first_held = std::max(held, singing.Frames(kFirstHeldBeats * beat_ms));
+  const std::size_t first_gap = singing.Frames(kFirstGapBeats * beat_ms);
+  struct Stretch {
+    std::size_t from, until;
+  };
+  std::vector<Stretch> held_stretches;
   for (std::size_t f = 0; f < n;) {
     if (!singing.Sings(f)) {
       ++f;
       continue;
     }
     const std::size_t end = singing.EndOfStretch(f);
-    if (end - f >= held) {
-      if (!first) first = f;
-      last_from = f;
-      last_until = end;
-    }
+    if (end - f >= held) held_stretches.push_back({f, end});
     f = end;
   }
-  if (!first) return std::nullopt;
-  return SungSpan{features.TimeMs(*first), singing.Fade(last_from, last_until)};
+  if (held_stretches.empty()) return std::nullopt;
+  std::size_t first = 0;
+  const auto is_a_beep = [&](std::size_t i) {
+    const Stretch& stretch = held_stretches[i];
+    return i + 1 < held_stretches.size() && stretch.until - stretch.from < first_held &&
+           held_stretches[i + 1].from - stretch.until >= first_gap &&
+           singing.Faint(stretch.from, stretch.until);
+  };
+  while (is_a_beep(first)) ++first;
+  const Stretch& last = held_stretches.back();
+  return SungSpan{features.TimeMs(held_stretches[first].from), singing.Fade(last.from, last.until)};
 }
 
 std::optional<double> VowelFadeAfter(const SoundFeatures& features, double onset_ms) {

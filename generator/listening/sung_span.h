@@ -13,8 +13,9 @@ struct SungSpan {
   double until_ms;
 };
 
-// Nothing when no voice is held long enough to be a sung vowel.
-std::optional<SungSpan> FindSungSpan(const SoundFeatures& features);
+// Nothing when no voice is held long enough to be a sung vowel. `beat_ms` is the beat as
+// typed: a first syllable is held a good part of it, a beep or a blip is not.
+std::optional<SungSpan> FindSungSpan(const SoundFeatures& features, double beat_ms);
 
 // Where the vowel that starts at `onset_ms` ends, as its ending alias marks it: a little
 // before it has faded; nothing when no voice is held there.

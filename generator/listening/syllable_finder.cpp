@@ -128,7 +128,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
   std::vector<HeardSyllable>& heard = result.syllables;
   if (expected.empty()) return result;
   const SoundFeatures recorded = ComputeFeatures(recording);
-  const std::optional<SungSpan> span = FindSungSpan(recorded);
+  const std::optional<SungSpan> span = FindSungSpan(recorded, beat_ms);
   // Syllables are heard in the voice alone: a hum's periodicity is not the singer's.
   const SoundFeatures features = WithoutTheHum(recorded);
   if (span) {

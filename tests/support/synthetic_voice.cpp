@@ -308,6 +308,22 @@ SungRecording Sing(std::span<const SungSyllable> syllables, const Singing& singi
       }
     }
   }
+  if (!std::isinf(singing.count_in_below_db) && !out.onsets_ms.empty()) {
+    const double amplitude =
+        std::sqrt(2.0 * vowel_power /
+                  static_cast<double>(std::max<std::size_t>(1, vowel_samples))) *
+        std::pow(10.0, -singing.count_in_below_db / 20.0);
+    for (double beep_ms = out.onsets_ms.front() - singing.beat_ms; beep_ms >= 0.0;
+         beep_ms -= singing.beat_ms) {
+      for (auto s = static_cast<std::size_t>(beep_ms / ms_per_sample); s < count; ++s) {
+        const double t = static_cast<double>(s) * ms_per_sample - beep_ms;
+        if (t >= 100.0) break;
+        const double fade = std::min({1.0, t / 5.0, (100.0 - t) / 5.0});
+        voice[s] +=
+            amplitude * fade * std::sin(2.0 * std::numbers::pi * singing.pitch_hz * t / 1000.0);
+      }
+    }
+  }
   const double noise_rms = std::isinf(singing.noise_snr_db)
                                ? 0.0
                                : std::sqrt(vowel_power / std::max<std::size_t>(1, vowel_samples)) *

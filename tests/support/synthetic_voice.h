@@ -36,6 +36,10 @@ struct Singing {
   // A click (a lip smack, a bumped microphone) 450 ms before the first onset: 2 ms as loud
   // as the vowels' peak.
   bool click_before = false;
+  // A guide's count-in leaking from the singer's headphones: a beep of 100 ms at the
+  // voice's pitch, a pure tone this far under the vowels, on every beat before the first
+  // onset; infinite for none.
+  double count_in_below_db = std::numeric_limits<double>::infinity();
   // A voice after the last syllable (a hum, a word to the engineer): 600 ms of murmur,
   // from 300 ms after the last vowel stops.
   bool hum_after = false;

@@ -45,7 +45,7 @@ const Stretch kMurmur{80.0, -31.0f, 15.0f, 0.6f};
 TEST(SungSpan, ATakeCutTightHasNoRoomToHearAsAHum) {
   // Cut around its singing: its quietest tenth is its own murmurs, 6 dB under its vowels.
   const SoundFeatures take = Drawn({kVowel, kMurmur, kVowel, kMurmur, kVowel, kMurmur, kVowel});
-  const std::optional<SungSpan> span = FindSungSpan(take);
+  const std::optional<SungSpan> span = FindSungSpan(take, 500.0);
   ASSERT_TRUE(span.has_value());
   EXPECT_DOUBLE_EQ(span->from_ms, 0.0);
   EXPECT_NEAR(span->until_ms, 1920.0, 10.0);
@@ -56,10 +56,42 @@ TEST(SungSpan, OverAHummingRoomOnlyTheSingingSings) {
   const Stretch hum{1000.0, -50.0f, 15.0f, 0.7f};
   const SoundFeatures take =
       Drawn({hum, kVowel, kMurmur, kVowel, kMurmur, kVowel, kMurmur, kVowel, hum});
-  const std::optional<SungSpan> span = FindSungSpan(take);
+  const std::optional<SungSpan> span = FindSungSpan(take, 500.0);
   ASSERT_TRUE(span.has_value());
   EXPECT_NEAR(span->from_ms, 1000.0, 10.0);
   EXPECT_NEAR(span->until_ms, 2920.0, 10.0);
+}
+
+// What opens the singing, at a beat of 500 ms: a beep of a guide's count-in (brief, faint
+// beside the singing, then silence) does not; a first syllable does, however briefly it
+// reads periodic or however softly it is sung.
+struct Opening {
+  const char* name;
+  std::vector<Stretch> before;  // what comes before the take's first vowel
+  double from_ms;
+};
+
+TEST(SungSpan, ACountInsBeepsDoNotOpenTheSinging) {
+  const Stretch silence{400.0, -90.0f, 0.0f, 0.0f};
+  const Stretch short_silence{150.0, -90.0f, 0.0f, 0.0f};
+  const Stretch beep{100.0, -45.0f, 30.0f, 0.9f};
+  const Stretch close_vowel{100.0, -30.0f, 8.0f, 0.6f};   // sung high, periodic only in part
+  const Stretch held_murmur{300.0, -40.0f, 25.0f, 0.6f};  // a first ん, sung softly
+  const Stretch brief_murmur{100.0, -40.0f, 25.0f, 0.6f};
+  const Opening cases[] = {
+      {"three beeps", {beep, silence, beep, silence, beep, silence}, 1500.0},
+      {"a brief vowel before a voiceless consonant", {close_vowel, silence}, 0.0},
+      {"a held murmur before a voiceless consonant", {held_murmur, silence}, 0.0},
+      {"a brief murmur before a brief consonant", {brief_murmur, short_silence}, 0.0},
+  };
+  for (const Opening& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Stretch> take = c.before;
+    for (const Stretch& s : {kVowel, kMurmur, kVowel, kMurmur, kVowel}) take.push_back(s);
+    const std::optional<SungSpan> span = FindSungSpan(Drawn(take), 500.0);
+    ASSERT_TRUE(span.has_value());
+    EXPECT_NEAR(span->from_ms, c.from_ms, 10.0);
+  }
 }
 
 // Over a humming room the frames that hold nothing but the hum are periodic; a murmur that

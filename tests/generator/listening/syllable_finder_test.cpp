@@ -300,6 +300,28 @@ TEST(SyllableFinder, HearsWhereTheSingingStartsAndWhereTheLastVowelEnds) {
   }
 }
 
+// A guide's count-in leaking from the headphones is held and periodic as a vowel is, one
+// beep on each beat before the first syllable: the singing, and every syllable, start
+// where the voice does, not a beat or two early.
+TEST(SyllableFinder, ACountInLeakingFromTheHeadphonesIsNotSung) {
+  const auto sung = LineOf(SyllableKind::Plosive);
+  for (const double below_db : {20.0, 30.0}) {
+    SCOPED_TRACE(std::to_string(below_db) + " dB under");
+    test::Singing singing;
+    singing.first_onset_ms = 1600.0;  // three beeps: at 100, 600 and 1100 ms
+    singing.count_in_below_db = below_db;
+    const test::SungRecording recording = test::Sing(sung, singing);
+    const HeardRecording heard =
+        HearRecording(recording.recording, Expected(sung, kBeatMs), kBeatMs);
+    ASSERT_TRUE(heard.sung_from_ms.has_value());
+    EXPECT_NEAR(*heard.sung_from_ms, recording.onsets_ms.front(), 20.0);
+    ASSERT_EQ(heard.syllables.size(), recording.onsets_ms.size());
+    for (std::size_t k = 0; k < heard.syllables.size(); ++k) {
+      EXPECT_NEAR(heard.syllables[k].note_start_ms, recording.onsets_ms[k], 30.0) << k;
+    }
+  }
+}
+
 // Clean singing is placed surely: nothing is doubtful. Silence leaves everything doubtful.
 TEST(SyllableFinder, OnlyAnUnsurePlaceIsDoubtful) {
   const auto sung = LineOf(SyllableKind::Plosive);
