@@ -14,10 +14,10 @@ namespace {
 // rumble at 15 Hz, and nothing a voice or a humming room holds (0.03 dB off a hum at 50 Hz,
 // by which such a room is known: cut at 40 Hz by a second-order filter, 3 dB off it, copies
 // with a hum 30 dB under the voice lost whole recordings, their room no longer periodic
-// enough to be one). Copies of tsukiyama-tomo-a3 with an offset of 1% and 5% of full scale
-// went from 98.8% to 99.5% within 30 ms, as recorded; milk-a3 with rumble at 15 Hz, 1% and
-// 5%, from 94.4% and 90.8% to 96.7% and 96.8% (96.8% as recorded). Cut at 20 Hz, the
-// stronger rumble kept 94.8%.
+// enough to be one). Copies made by bench/altered-bank: tsukiyama-tomo-a3 with an offset of
+// 5% of full scale went from 98.6% to 99.2% within 30 ms (99.2% with none); milk-a3 with
+// rumble at 15 Hz, 1% and 5% of full scale, from 95.3% and 93.9% to 96.4% and 96.1% (96.2%
+// with none). Cut at 20 Hz, a rumble of 5% kept milk-a3 at 94.8%.
 constexpr double kCutHz = 25.0;
 // The rumble is followed through the means of short blocks, about 4000 a second: far above
 // the rumble's own rate, and so the filter's recurrence, which cannot run in parallel, has
