@@ -58,12 +58,27 @@ std::map<std::string, Value> WordMap(std::span<const renzoku::OptionWord<Value>>
 
 using renzoku::cli::Stream;
 
+// A message as a terminal may show it: names and tokens come from the files, and a control
+// character among them (an escape sequence) would be obeyed by the terminal, not shown.
+std::u16string Shown(std::u16string_view message) {
+  std::u16string shown(message);
+  for (char16_t& c : shown) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) c = u'\uFFFD';
+  }
+  return shown;
+}
+
+// One line of a summary or a failure, shown whole.
+void WriteLine(Stream stream, std::u16string_view message) {
+  renzoku::cli::Write(stream, Shown(message) + u"\n");
+}
+
 // "oto.ini: 57 recordings..." on standard error while a listening run goes on, when that
 // is a terminal; rewritten in place, and wiped before anything else is printed.
 class ProgressLine {
  public:
   ProgressLine(const std::string& configuration, bool wanted)
-      : label_(renzoku::platform::FromUtf8(configuration)),
+      : label_(Shown(renzoku::platform::FromUtf8(configuration))),
         shown_(wanted && renzoku::cli::IsTerminal(Stream::Error)) {}
   ~ProgressLine() { Clear(); }
   ProgressLine(const ProgressLine&) = delete;
@@ -246,28 +261,27 @@ int main(int argc, char** argv) {
                                               progress.Report());
         progress.Clear();
       }
+      const std::u16string file = FromUtf8(configuration) + u": ";
       if (options.listen) {
         const auto& heard = summary.listening;
-        renzoku::cli::Write(summary_stream,
-                            FromUtf8(configuration) + u": " +
-                                renzoku::ListeningSummaryText(
-                                    heard.aliases, heard.heard, heard.unclear, heard.doubtful,
-                                    heard.recordings_missing, heard.recordings_unreadable) +
-                                u"\n");
+        WriteLine(summary_stream,
+                  file + renzoku::ListeningSummaryText(heard.aliases, heard.heard, heard.unclear,
+                                                       heard.doubtful, heard.recordings_missing,
+                                                       heard.recordings_unreadable));
       }
       if (!summary.unknown_tokens.empty()) {
-        renzoku::cli::Write(
-            summary_stream,
-            FromUtf8(configuration) + u": " +
-                renzoku::UnknownTokensText(summary.unknown_tokens.size(),
-                                           renzoku::DistinctTokens(summary.unknown_tokens)) +
-                u"\n");
+        WriteLine(summary_stream, file + renzoku::UnknownTokensText(
+                                             summary.unknown_tokens.size(),
+                                             renzoku::DistinctTokens(summary.unknown_tokens)));
+      }
+      if (!summary.names_without_syllables.empty()) {
+        WriteLine(summary_stream,
+                  file + renzoku::NamesWithoutSyllablesText(summary.names_without_syllables));
       }
     } catch (...) {
       const std::u16string file = batch ? FromUtf8(configuration) + u": " : u"";
-      renzoku::cli::Write(
-          Stream::Error,
-          u"renzoku-cli: " + file + renzoku::FailureText(std::current_exception()) + u"\n");
+      WriteLine(Stream::Error,
+                u"renzoku-cli: " + file + renzoku::FailureText(std::current_exception()));
       status = 1;
     }
   }

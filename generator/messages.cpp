@@ -134,17 +134,34 @@ std::u16string RunStoppedText(std::size_t done, std::size_t total) {
          u". Nothing was written: an earlier result is as it was.";
 }
 
-std::u16string UnknownTokensText(std::size_t names, const std::vector<std::u16string>& tokens) {
-  // A file of odd names could hold thousands: a line shows the first few.
+namespace {
+
+// A file of odd names could hold thousands: a line shows the first few.
+void AppendFirstFew(std::u16string& text, const std::vector<std::u16string>& items) {
   constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < items.size() && i < kShown; ++i) {
+    text += i == 0 ? u" " : u", ";
+    text += items[i];
+  }
+  if (items.size() > kShown) text += u", ...";
+}
+
+}  // namespace
+
+std::u16string UnknownTokensText(std::size_t names, const std::vector<std::u16string>& tokens) {
   std::u16string text = Ascii(std::to_string(names)) +
                         (names == 1 ? u" name holds" : u" names hold") +
                         u" tokens the table does not know:";
-  for (std::size_t i = 0; i < tokens.size() && i < kShown; ++i) {
-    text += i == 0 ? u" " : u", ";
-    text += tokens[i];
-  }
-  if (tokens.size() > kShown) text += u", ...";
+  AppendFirstFew(text, tokens);
+  return text;
+}
+
+std::u16string NamesWithoutSyllablesText(const std::vector<std::u16string>& names) {
+  std::u16string text =
+      Ascii(std::to_string(names.size())) +
+      (names.size() == 1 ? u" name spells no syllable the table knows; its line is left out:"
+                         : u" names spell no syllable the table knows; their lines are left out:");
+  AppendFirstFew(text, names);
   return text;
 }
 

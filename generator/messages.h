@@ -89,6 +89,11 @@ std::u16string ListeningSummaryText(std::size_t aliases, std::size_t heard, std:
 // shown.
 std::u16string UnknownTokensText(std::size_t names, const std::vector<std::u16string>& tokens);
 
+// How many names of one file spelled no syllable the table knows, so that their lines were
+// left out, and which, e.g. "2 names spell no syllable the table knows; their lines are left
+// out: _kakiku.wav, breath.wav"; the first few shown.
+std::u16string NamesWithoutSyllablesText(const std::vector<std::u16string>& names);
+
 // The review page's words (renzoku-cli --review).
 inline constexpr std::u16string_view kReviewHeading = u"Review of the aliases";
 inline constexpr std::u16string_view kReviewConfigurationLabel = u"Configuration file";

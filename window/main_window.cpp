@@ -164,7 +164,7 @@ void MainWindow::EndRun(RunEnd& end) {
   }
   Handle([&] {
     // What renzoku-cli prints after a file: what was heard, and the names it could not read
-    // whole. A run with neither shows no box, as it always did.
+    // whole or at all. A run with none of these shows no box, as it always did.
     std::u16string information;
     if (run->options.listen) {
       const ListeningSummary& heard = end.summary.listening;
@@ -176,6 +176,10 @@ void MainWindow::EndRun(RunEnd& end) {
       if (!information.empty()) information += u"\n";
       information += WithFullStop(UnknownTokensText(end.summary.unknown_tokens.size(),
                                                     DistinctTokens(end.summary.unknown_tokens)));
+    }
+    if (!end.summary.names_without_syllables.empty()) {
+      if (!information.empty()) information += u"\n";
+      information += WithFullStop(NamesWithoutSyllablesText(end.summary.names_without_syllables));
     }
     if (!information.empty()) view_.ShowInformation(application_title_, information);
     if (run->options.review) view_.OpenInBrowser(platform::AbsolutePath(ReviewPath(run->path)));

@@ -82,12 +82,19 @@ void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
   const std::u16string_view prefix(line.data(), line.find(u'=') + 1);
   const std::size_t marker = line.find(kUnconfiguredMarker);
   syllables_.clear();
-  if (marker == 0) return;
+  const std::u16string_view name = prefix.substr(0, prefix.size() - 1);
+  if (marker == 0) {
+    names_without_syllables_.emplace_back(name);
+    return;
+  }
   LoadTable();
   name_.Read(line, marker, table_, romaji_, has_underscore_twin_);
   if (!name_.unknown_tokens().empty()) {
-    unknown_tokens_.push_back(
-        {std::u16string(prefix.substr(0, prefix.size() - 1)), name_.unknown_tokens()});
+    unknown_tokens_.push_back({std::u16string(name), name_.unknown_tokens()});
+  }
+  if (std::none_of(name_.beats().begin(), name_.beats().end(),
+                   [](const NameBeat& beat) { return beat.alias; })) {
+    names_without_syllables_.emplace_back(name);
   }
   // The increment once read; a beat without an alias before the first syllable waits for
   // it, since the increment is read only once an alias line is on its way.
@@ -414,6 +421,7 @@ RunSummary Generate(TextInput& configuration, const std::u16string& configuratio
   });
   summary.listening = generator.listening_summary();
   summary.unknown_tokens = generator.unknown_tokens();
+  summary.names_without_syllables = generator.names_without_syllables();
   if (review) review->Write(ReviewPath(configuration_path));
   if (report) report->Commit();
   commit();

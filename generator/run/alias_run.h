@@ -100,6 +100,11 @@ class AliasGenerator {
   const ListeningSummary& listening_summary() const { return summary_; }
   // One for each name that held tokens the table does not know, in the file's order.
   const std::vector<UnknownTokens>& unknown_tokens() const { return unknown_tokens_; }
+  // The names of the unconfigured lines that spelled no syllable, so gave no line at all,
+  // in the file's order (".wav" for a line with no name before it).
+  const std::vector<std::u16string>& names_without_syllables() const {
+    return names_without_syllables_;
+  }
 
  private:
   // One beat the name spells, and the offset the typed tempo gives it.
@@ -158,6 +163,7 @@ class AliasGenerator {
   NameSyllables name_;
   std::vector<Syllable> syllables_;
   std::vector<UnknownTokens> unknown_tokens_;
+  std::vector<std::u16string> names_without_syllables_;
   std::vector<ExpectedSyllable> expected_;
   RecordingReport report_;
 };
@@ -169,6 +175,8 @@ struct RunSummary {
   ListeningSummary listening;
   // Each name that held tokens the table does not know, with them; how many is its size.
   std::vector<UnknownTokens> unknown_tokens;
+  // The names whose lines spelled no syllable and were left out, in the file's order.
+  std::vector<std::u16string> names_without_syllables;
 };
 
 // Told how many recordings have been set up so far, after each one, for a progress line.

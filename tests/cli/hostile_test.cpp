@@ -296,6 +296,23 @@ TEST_F(Hostile, ResultFolderThatTakesNoNewFile) {
                                             "\". Operation not permitted.");
 }
 
+// Names come from the file: an escape sequence in one is told as text, never sent on to
+// the terminal, which would obey it; the result keeps the name's bytes as they are.
+TEST_F(Hostile, ControlCharactersInNamesAreShownNotObeyed) {
+  const std::string recolouring = "ka_\x1b[31m_a.wav";
+  WriteBytes(dir / "oto.ini", recolouring + "=,,,,,\r\n\x1b]0;title\x07.wav=,,,,,\r\n");
+  WriteBytes(dir / "tableroma.txt", kTable);
+  const auto result = Run(Args({"oto.ini"}));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const std::string shown = "\xEF\xBF\xBD";  // U+FFFD
+  EXPECT_EQ(result.out,
+            "oto.ini: 1 name holds tokens the table does not know: " + shown + "[31m\n" +
+                "oto.ini: 1 name spells no syllable the table knows; its line is left out: " +
+                shown + "]0;title" + shown + ".wav\n");
+  EXPECT_EQ(Contents(dir / "oto.iniedit"), recolouring + "=- ka,100,80,-300,120,40\r\n" +
+                                               recolouring + "=\x82\xa9 a,350,80,-300,120,40\r\n");
+}
+
 // ---------------------------------------------------------------------------------------
 // Files no one would write by hand. Their data is made at test time; these tests carry
 // the "large" label.

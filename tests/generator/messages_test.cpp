@@ -5,6 +5,8 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace renzoku {
 namespace {
@@ -79,6 +81,21 @@ TEST(Messages, AnUnsupportedWaveFormatCodeIsShownInFourHexDigits) {
             u"Unsupported WAVE format (format code 0x0055)");
   EXPECT_EQ(UnsupportedWaveCodeFailure(0xA3CF).message(),
             u"Unsupported WAVE format (format code 0xA3CF)");
+}
+
+// A file of odd names could hold thousands: a summary line names the first ten.
+TEST(Messages, ASummaryListsTheFirstTenNamesOrTokens) {
+  EXPECT_EQ(NamesWithoutSyllablesText({u"_h.wav"}),
+            u"1 name spells no syllable the table knows; its line is left out: _h.wav");
+  std::vector<std::u16string> names;
+  for (char16_t c = u'a'; c <= u'l'; ++c) names.push_back(std::u16string(1, c) + u".wav");
+  EXPECT_EQ(NamesWithoutSyllablesText(names),
+            u"12 names spell no syllable the table knows; their lines are left out: a.wav, b.wav, "
+            u"c.wav, d.wav, e.wav, f.wav, g.wav, h.wav, i.wav, j.wav, ...");
+  names.resize(10);
+  EXPECT_EQ(UnknownTokensText(40, names),
+            u"40 names hold tokens the table does not know: a.wav, b.wav, c.wav, d.wav, e.wav, "
+            u"f.wav, g.wav, h.wav, i.wav, j.wav");
 }
 
 }  // namespace

@@ -180,12 +180,14 @@ TEST(OptionsMenu, SoundAlikeKanaWriteTheirAliasesToo) {
                  "a_o_ka.wav=a を,350,80,-300,120,40", "a_o_ka.wav=o か,600,80,-300,120,40"}));
 }
 
-// A name with tokens the table does not know is told after the run, as renzoku-cli tells
-// it, with or without listening; a run whose names all read whole shows no box.
-TEST(OptionsMenu, NamesWithUnknownTokensAreTold) {
+// A name with tokens the table does not know, or with no syllable at all (its line left
+// out), is told after the run, as renzoku-cli tells it, with or without listening; a run
+// whose names all read whole shows no box.
+TEST(OptionsMenu, NamesTheTableCannotReadWholeAreTold) {
   TempDir bank;
   test::CurrentDirectory inside(bank.path());
-  WriteBytes(bank / "oto.ini", test::Cp932Lines({"ka_la_ka.wav=,,,,,", "ka_ka_h.wav=,,,,,"}));
+  WriteBytes(bank / "oto.ini",
+             test::Cp932Lines({"ka_la_ka.wav=,,,,,", "ka_ka_h.wav=,,,,,", "KA_KA.wav=,,,,,"}));
   WriteBytes(bank / "tableroma.txt", test::Cp932Lines({"か=ka"}));
   FakeView view;
   MainWindow window(view, test::kTitle);
@@ -193,7 +195,9 @@ TEST(OptionsMenu, NamesWithUnknownTokensAreTold) {
   window.AliasClicked();
   EXPECT_EQ(view.messages, std::vector<std::u16string>{});
   EXPECT_EQ(view.informations,
-            std::vector<std::u16string>{u"2 names hold tokens the table does not know: la, h."});
+            std::vector<std::u16string>{
+                u"2 names hold tokens the table does not know: la, h.\n1 name spells no syllable "
+                u"the table knows; its line is left out: KA_KA.wav."});
 }
 
 // A dialog starts with the text chosen before.

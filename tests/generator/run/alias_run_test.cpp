@@ -24,6 +24,7 @@ struct Generation {
   int table_loads = 0;
   int underscore_name_loads = 0;
   std::u16string failure;
+  std::vector<std::u16string> names_without_syllables;
 };
 
 // Runs the generator over UTF-16 configuration lines and table lines.
@@ -55,6 +56,7 @@ Generation Generate(const std::u16string& configuration, const std::vector<std::
   } catch (const Failure& failure) {
     result.failure = failure.message();
   }
+  result.names_without_syllables = generator.names_without_syllables();
   return result;
 }
 
@@ -73,6 +75,8 @@ struct Case {
   std::u16string configuration;
   std::vector<std::u16string> table;
   OutputList output;
+  // The unconfigured lines that gave nothing, which the run tells.
+  std::vector<std::u16string> left_out = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -85,6 +89,7 @@ TEST_P(Expansion, GivesTheAliasLines) {
   const auto result = Generate(GetParam().configuration, GetParam().table);
   EXPECT_EQ(result.failure, u"");
   EXPECT_EQ(result.output, GetParam().output);
+  EXPECT_EQ(result.names_without_syllables, GetParam().left_out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,8 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
              kTable,
              {u"あか.wav=- a,100,80,-300,120,40", u"あか.wav=あ ka,350,80,-300,120,40",
               u"かあ.wav=- ka,100,80,-300,120,40", u"かあ.wav=か a,350,80,-300,120,40"}},
-        Case{"NameWithoutKeysDisappears", u"x\r\n_xyz.wav=,,,,,\r\ny\r\n", kTable, {u"x", u"y"}},
-        Case{"EmptyNameDisappears", u".wav=,,,,,\r\n", kTable, {}},
+        Case{"NameWithoutKeysDisappears",
+             u"x\r\n_xyz.wav=,,,,,\r\ny\r\n",
+             kTable,
+             {u"x", u"y"},
+             {u"_xyz.wav"}},
+        Case{"EmptyNameDisappears", u".wav=,,,,,\r\n", kTable, {}, {u".wav"}},
+        Case{"NamesInCapitalsOrUnjoinedRomajiDisappear",
+             u"_KA_A.wav=,,,,,\r\n_kaa.wav=,,,,,\r\n_a_ka.wav=,,,,,\r\n_h.wav=,,,,,\r\n",
+             kTable,
+             {u"_a_ka.wav=- a,100,80,-300,120,40", u"_a_ka.wav=あ ka,350,80,-300,120,40"},
+             {u"_KA_A.wav", u"_kaa.wav", u"_h.wav"}},
         Case{"TextAfterMarkerStillUnconfigured",
              u"あ.wav=,,,,,extra\r\n",
              kTable,
@@ -113,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
              u"か.wav=,,,,,\r\n",
              {u"か.w=kaw", u"か=ka"},
              {u"か.wav=- kaw,100,80,-300,120,40"}},
-        Case{"KeyStartingAtTheMarkerDoesNotCount", u"x.wav=,,,,,\r\n", {u".wav=dot"}, {}},
+        Case{"KeyStartingAtTheMarkerDoesNotCount",
+             u"x.wav=,,,,,\r\n",
+             {u".wav=dot"},
+             {},
+             {u"x.wav"}},
         Case{"TwoCharacterSyllableAboveItsFirstKana",
              u"きゃき.wav=,,,,,\r\n",
              {u"きゃ=kya", u"き=ki"},
