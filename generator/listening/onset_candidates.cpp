@@ -541,6 +541,31 @@ double GlideArrival(const SoundFeatures& features, double ms, double reach_ms, d
   return std::min(arrived, ms + latest_ms);
 }
 
+// A palatal r is a tap, a brief closure, then a y gliding into the vowel, and makers start
+// the note where the level climbs out of the tap. A voice sung high holds the y's first
+// formant on or under its first harmonic, below the formant band, so that band climbs only
+// with the vowel after the y: the y's move into the vowel is then the change taken, 60 to
+// 130 ms after the tap (copies sung 1.5 and 2 times as high or as a woman, bench/pitch_shift
+// and bench/altered-bank). So the place goes back to the climb out of the latest tap before
+// it: a dip in the whole level out of which it climbs kTapDepthDb within kTapClimbMs (a tap
+// is brief, its release quick), at most kTapReachMs back; the note is where the level has
+// climbed to 6 dB under the top of that climb, the same 6 dB a stop's vowel is placed by.
+// 6 dB is the stop's; 150 ms reaches past the latest of those places (130 ms). On the
+// development banks, sung lower, every place stays to the byte (the tap is already where
+// the place is). On seven such copies, their liquids within 30 ms went 242 -> 246 of 251 on
+// the odd halves and 200 -> 206 of 217 on the even halves; none lost, and no other copy of
+// bench/altered-bank lost an alias. Tried: 4 dB (a vowel's wobble passes for a tap: the
+// development banks lost 5 liquids), 8 and 10 dB (alike), reaching back 100 ms (3 fewer
+// gained) or 200 ms (alike); leaving syllables after ん alone (a copy's late r after ん
+// stayed late).
+constexpr float kTapDepthDb = 6.0f;
+constexpr double kTapClimbMs = 40.0;
+constexpr double kTapReachMs = 150.0;
+// A climb less than this before the place is the one the stop's own rule placed it on,
+// measured against the vowel rather than the climb's top: it stays (moving it the few ms
+// between put tsukiyama-tomo-a3's liquids 0.3 ms further from its maker's by the median).
+constexpr double kTapBeforeMs = 20.0;
+
 // One vowel turning into another may take 40 to 200 ms, and its change of shape peaks
 // anywhere within that move (two peaks, where the formants move one after the other): the
 // new vowel is heard where the shape has come two thirds of the way from the old vowel's,
@@ -608,6 +633,27 @@ FadeIntoN FadeOf(const SoundFeatures& features, const std::vector<float>& track,
 }
 
 }  // namespace
+
+double OutOfTheTap(const SoundFeatures& features, double ms) {
+  const std::vector<float>& level = features.level;
+  const auto n = static_cast<std::ptrdiff_t>(level.size());
+  if (n < 3) return ms;
+  const auto frame = [&](double at) { return FrameNear(features, n, at); };
+  const std::ptrdiff_t climb = frame(kTapClimbMs);
+  const std::ptrdiff_t earliest = std::max<std::ptrdiff_t>(1, frame(ms - kTapReachMs));
+  for (std::ptrdiff_t dip = std::min(frame(ms), n - 2); dip > earliest; --dip) {
+    if (level[dip] > level[dip - 1] || level[dip] > level[dip + 1]) continue;
+    const auto peak =
+        std::max_element(level.begin() + dip, level.begin() + std::min(n, dip + climb + 1));
+    if (*peak - level[dip] < kTapDepthDb) continue;
+    const std::optional<double> release =
+        RisingCrossing(features, level, *peak - 6.0f,
+                       features.TimeMs(static_cast<std::size_t>(peak - level.begin())),
+                       features.TimeMs(static_cast<std::size_t>(dip - 1)));
+    return release && *release < ms - kTapBeforeMs ? *release : ms;
+  }
+  return ms;
+}
 
 std::optional<double> AlongTheMove(const SoundFeatures& features, double ms) {
   if (features.size() == 0 || features.shape.size() != features.size()) return std::nullopt;

@@ -31,6 +31,11 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
 // there is one; else at `onset_ms`.
 double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant);
 
+// Where a palatal r (rya, ryu, ryo, rye) placed at `ms` opens: where the whole level climbs
+// out of its tap, the latest within 150 ms before `ms`, when that lies well before `ms`;
+// else `ms`. The y between the tap and the vowel is part of the note.
+double OutOfTheTap(const SoundFeatures& features, double ms);
+
 // Where a vowel turning into another, its change peaking at `ms`, is heard: most of the way
 // along the move of the spectrum's shape from the old vowel's to the new one's. Nothing
 // where the shape shows no such move near `ms`.

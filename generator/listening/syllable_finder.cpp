@@ -50,7 +50,8 @@ bool IsN(const ExpectedSyllable& syllable) {
 //    level climbing to 6 dB below the vowel's (the odd half, placed so on the liquid's own
 //    candidates with the whole level at 3, 4, 6, 8, 10 dB: 89%, 92%, 92%, 86%, 92% of
 //    palatal r within 30 ms, from 86%; found so too, liquids 97.1% -> 99.0%; the even half
-//    95.6% -> 97.8% of liquids).
+//    95.6% -> 97.8% of liquids). A high voice may still show no change at the tap: its
+//    place then goes back out of the tap (OutOfTheTap).
 SyllableKind ListenedKind(std::span<const ExpectedSyllable> expected, std::size_t i) {
   const ExpectedSyllable& syllable = expected[i];
   if (syllable.kind == SyllableKind::AfterSilence &&
@@ -187,6 +188,9 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
       note = FirstVowelOutOfSilence(features, place.ms);
     } else if (place.heard) {
       note = RefineOnset(features, placed, expected[i].frication, place.ms, expected[i].palatal);
+      if (expected[i].kind == SyllableKind::Liquid && expected[i].palatal) {
+        note = OutOfTheTap(features, note);
+      }
     }
     // Only a first syllable placed as its stop or frication can open with a buzz.
     if (place.heard && expected[i].kind == SyllableKind::AfterSilence && placed != kinds[i]) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "listening/sound_features.h"
@@ -276,6 +277,71 @@ TEST(OnsetPlacing, ANasalsMurmurIsWhatTheBandHolds) {
     EXPECT_NEAR(
         RefineOnset(c.features(), SyllableKind::Nasal, Frication::None, c.candidate_ms, c.palatal),
         c.expected_ms, 4.0);
+  }
+}
+
+// A voice whose whole level runs straight between the points given (ms, dB), held at the
+// last one after it.
+SoundFeatures LevelThrough(const std::vector<std::pair<double, float>>& points) {
+  SoundFeatures features = ShapeMove(10000.0, 40.0);
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    const double ms = features.TimeMs(f);
+    float level = points.back().second;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const auto [from_ms, from_db] = points[i - 1];
+      const auto [to_ms, to_db] = points[i];
+      if (ms <= to_ms) {
+        const double along = std::clamp((ms - from_ms) / (to_ms - from_ms), 0.0, 1.0);
+        level = static_cast<float>(from_db + along * (to_db - from_db));
+        break;
+      }
+    }
+    features.level[f] = level;
+  }
+  return features;
+}
+
+// A vowel at -20 dB, the tap's dip to `tap_db` at 1005 ms, the y at -19 dB from 1020 ms,
+// the next vowel at -18 dB from 1110 ms. The climb out of the tap crosses -25 dB (6 dB
+// under its top) at 1011.8 ms.
+SoundFeatures TapThenGlide(float tap_db) {
+  return LevelThrough(
+      {{990.0, -20.0f}, {1005.0, tap_db}, {1020.0, -19.0f}, {1100.0, -19.0f}, {1110.0, -18.0f}});
+}
+
+struct TapCase {
+  const char* name;
+  SoundFeatures features;
+  double placed_ms;
+  double expected_ms;
+};
+
+// A high voice's palatal r is taken at its y's move into the vowel; its note goes back to
+// the climb out of the tap before it.
+TEST(OnsetPlacing, APalatalROpensOutOfItsTap) {
+  const TapCase cases[] = {
+      {"taken at the y's move into the vowel", TapThenGlide(-30.0f), 1115.0, 1011.8},
+      {"already on the climb", TapThenGlide(-30.0f), 1025.0, 1025.0},
+      {"a dip of 4 dB is a wobble, not a tap", TapThenGlide(-23.0f), 1115.0, 1115.0},
+      {"a tap more than 150 ms back belongs to another syllable", TapThenGlide(-30.0f), 1200.0,
+       1200.0},
+      // The second tap climbs to the vowel's -18 dB within 40 ms: -24 dB is crossed at
+      // 1083.2 ms.
+      {"the latest tap counts",
+       LevelThrough({{990.0, -20.0f},
+                     {1005.0, -30.0f},
+                     {1020.0, -19.0f},
+                     {1060.0, -19.0f},
+                     {1075.0, -30.0f},
+                     {1090.0, -19.0f},
+                     {1100.0, -19.0f},
+                     {1110.0, -18.0f}}),
+       1115.0, 1083.2},
+      {"no voice heard yet", SoundFeatures{}, 1115.0, 1115.0},
+  };
+  for (const TapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(OutOfTheTap(c.features, c.placed_ms), c.expected_ms, 1.0);
   }
 }
 
