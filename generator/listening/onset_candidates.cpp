@@ -822,14 +822,33 @@ double GlideAfterN(const SoundFeatures& features, double ms, bool near_vowel) {
 // frication's noise fills the high band, so after a z or a j the formant band alone tells
 // the vowel (with both bands, a first z sung as a woman was taken at its buzz, 33-58 ms
 // early).
+//
+// A palatal stop's y sung by a high voice (its first harmonic in the formant band) holds its
+// first formant on or under that harmonic, and its upper formants may be faint too: both
+// bands then lie as far under the vowel as a buzz does, and a first ぴゃ, びょ, ぎょ was moved
+// past its y, 35-50 ms late. For such a voice a palatal stop is judged in the band from 60
+// Hz, which holds the y whole; a buzz before the release, the mouth still closed, stays far
+// under the vowel there too. A lower voice's palatal stops keep the formants: there the y
+// shows in them, and a long buzz of a voice sung low would pass in the band from 60 Hz (a
+// copy of tsukiyama-tomo-a3 played 2.5 times as slow, at 88 Hz: four first びぇ, びゅ, ぎゃ,
+// ぎぇ 32-163 ms early). The development banks, sung lower, are unchanged to the byte; on
+// seven copies sung 1.5 and 2 times as high and as a woman, first syllables within 30 ms
+// went 538 -> 541 of 561 on the odd halves and 557 -> 559 of 579 on the even halves, none
+// lost, and no other copy of bench/altered-bank lost an alias. Judging every palatal stop
+// so, for any voice, moved the development banks' by 2-19 ms (their medians 0.2-0.3 ms
+// nearer the makers') but lost that slow copy's four.
 constexpr float kBuzzUnderVowelDb = 15.0f;
 constexpr float kReleaseUnderVowelDb = 10.0f;
 constexpr double kReleaseWithinMs = 150.0;
 constexpr float kReleaseChangeDb = 10.0f;
 
-double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant) {
+double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant,
+                   bool palatal) {
   const bool noise = consonant == SyllableKind::Fricative || consonant == SyllableKind::Affricate;
-  const std::vector<float>& track = noise ? features.mid : features.formants;
+  const bool high_voice = features.above_pitch_from_hz > kFormantBandFromHz;
+  const std::vector<float>& track = noise                   ? features.mid
+                                    : palatal && high_voice ? features.under_frication
+                                                            : features.formants;
   if (features.size() == 0 || track.size() != features.size() ||
       features.change.size() != features.size()) {
     return onset_ms;

@@ -28,8 +28,10 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
 
 // Where the vowel of a first syllable placed at `onset_ms` as its stop or frication
 // (`consonant`) starts: past the buzz of a consonant voiced well before its release, where
-// there is one; else at `onset_ms`.
-double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant);
+// there is one; else at `onset_ms`. `palatal`: a y comes between the consonant and its
+// vowel (pya, gyo), which a high voice sings as faint in the formants as a buzz.
+double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant,
+                   bool palatal = false);
 
 // Where a palatal r (rya, ryu, ryo, rye) placed at `ms` opens: where the whole level climbs
 // out of its tap, the latest within 150 ms before `ms`, when that lies well before `ms`;

@@ -194,7 +194,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
     }
     // Only a first syllable placed as its stop or frication can open with a buzz.
     if (place.heard && expected[i].kind == SyllableKind::AfterSilence && placed != kinds[i]) {
-      note = PastTheBuzz(features, note, expected[i].consonant);
+      note = PastTheBuzz(features, note, expected[i].consonant, expected[i].palatal);
     }
     const double consonant = HasConsonant(kinds[i]) ? ConsonantStart(features, note) : note;
     PlaceEvidence evidence;

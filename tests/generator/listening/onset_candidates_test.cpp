@@ -679,6 +679,11 @@ struct FirstSyllableCase {
   std::array<float, 2> mid_db;   // through the consonant, then the vowel
   std::array<float, 2> high_db;  // the same
   double expected_ms;
+  bool palatal = false;
+  // A voice whose first harmonic lies in the formant band, and the band from 60 Hz, which
+  // holds it.
+  bool high_voice = false;
+  std::array<float, 2> from_60_hz_db = {-80.0f, -80.0f};
 };
 
 SoundFeatures FirstSyllable(const FirstSyllableCase& c) {
@@ -690,9 +695,12 @@ SoundFeatures FirstSyllable(const FirstSyllableCase& c) {
     features.mid[f] = part < 0 ? -80.0f : c.mid_db[static_cast<std::size_t>(part)];
     features.high[f] = part < 0 ? -80.0f : c.high_db[static_cast<std::size_t>(part)];
     features.formants[f] = BothBands(features.mid[f], features.high[f]);
+    features.under_frication.push_back(part < 0 ? -80.0f
+                                                : c.from_60_hz_db[static_cast<std::size_t>(part)]);
     const bool moved = std::abs(ms - 900.0) < 8.0 || std::abs(ms - 990.0) < 8.0;
     features.change[f] = moved ? 12.0f : 1.0f;
   }
+  if (c.high_voice) features.above_pitch_from_hz = 1.5 * 330.0;
   return features;
 }
 
@@ -717,10 +725,38 @@ TEST(OnsetPlacing, AFirstSyllableIsMovedPastABuzzOnlyWhereItsFormantsAreMissing)
        {-45.0f, -20.0f},
        {-25.0f, -35.0f},
        990.0},
+      // Sung higher still, y's first formant lies on the first harmonic, under the formant
+      // band, and its upper formants are faint: only the band from 60 Hz holds it.
+      {"a palatal stop's y, sung high, its formants faint",
+       SyllableKind::Plosive,
+       {-45.0f, -20.0f},
+       {-45.0f, -35.0f},
+       900.0,
+       true,
+       true,
+       {-24.0f, -18.0f}},
+      {"a buzz before a palatal stop's release, sung high",
+       SyllableKind::Plosive,
+       {-45.0f, -20.0f},
+       {-45.0f, -35.0f},
+       990.0,
+       true,
+       true,
+       {-40.0f, -18.0f}},
+      // A lower voice's y shows in its formants; in the band from 60 Hz a long buzz would
+      // pass for it.
+      {"faint formants before a palatal stop's vowel, sung low",
+       SyllableKind::Plosive,
+       {-45.0f, -20.0f},
+       {-45.0f, -35.0f},
+       990.0,
+       true,
+       false,
+       {-24.0f, -18.0f}},
   };
   for (const FirstSyllableCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(PastTheBuzz(FirstSyllable(c), 900.0, c.consonant), c.expected_ms, 5.0);
+    EXPECT_NEAR(PastTheBuzz(FirstSyllable(c), 900.0, c.consonant, c.palatal), c.expected_ms, 5.0);
   }
 }
 
