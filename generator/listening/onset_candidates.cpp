@@ -39,6 +39,12 @@ std::ptrdiff_t FrameNear(const SoundFeatures& features, std::ptrdiff_t frames, d
   return std::clamp<std::ptrdiff_t>(std::lround(ms / features.hop_ms), 0, frames - 1);
 }
 
+// A voice sung so high that its first harmonic lies in the formant band: a close vowel's or
+// a y's first formant then rings on it, or under it.
+bool FirstHarmonicInFormantBand(const SoundFeatures& features) {
+  return features.above_pitch_from_hz > kFormantBandFromHz;
+}
+
 // A peak of the vowels' change under this is the wobble of one held vowel (tried at 1, 1.5
 // and 2 dB on the odd half).
 constexpr float kLeastVowelChangeDb = 1.5f;
@@ -137,7 +143,7 @@ Evidence EvidenceAt(const SoundFeatures& features, const std::vector<float>& for
   e.dip = Mean(features.level, a0, a1) - Lowest(features.level, f - frames(120), f);
   e.opening = e.brighter;
   e.brighter_voice = e.brighter_mid;
-  if (features.above_pitch_from_hz > kFormantBandFromHz) {
+  if (FirstHarmonicInFormantBand(features)) {
     e.opening = std::max(
         e.opening, static_cast<double>(Mean(features.high, a0, a1) - Mean(features.high, b0, b1)));
     if (features.under_frication.size() == features.size()) {
@@ -845,7 +851,7 @@ constexpr float kReleaseChangeDb = 10.0f;
 double PastTheBuzz(const SoundFeatures& features, double onset_ms, SyllableKind consonant,
                    bool palatal) {
   const bool noise = consonant == SyllableKind::Fricative || consonant == SyllableKind::Affricate;
-  const bool high_voice = features.above_pitch_from_hz > kFormantBandFromHz;
+  const bool high_voice = FirstHarmonicInFormantBand(features);
   const std::vector<float>& track = noise                   ? features.mid
                                     : palatal && high_voice ? features.under_frication
                                                             : features.formants;
@@ -933,7 +939,7 @@ double RefineOnset(const SoundFeatures& features, SyllableKind kind, Frication f
 // syllables kept their share but came 0.6 ms further from the makers' at the 90th
 // percentile.
 double FirstVowelOutOfSilence(const SoundFeatures& features, double ms) {
-  const bool high = features.above_pitch_from_hz > kFormantBandFromHz;
+  const bool high = FirstHarmonicInFormantBand(features);
   if (!high || features.size() == 0 || features.under_frication.size() != features.size()) {
     return RefineOnset(features, SyllableKind::AfterSilence, Frication::None, ms);
   }
