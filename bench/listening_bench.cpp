@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "aliases/syllable_table.h"
+#include "listening/bank_doubt.h"
 #include "listening/recording_listener.h"
 #include "listening/syllable_finder.h"
 #include "listening/syllable_kind.h"
@@ -75,13 +76,19 @@ struct Generated {
   bool clear;
   bool ending;
   renzoku::PlaceEvidence evidence;
+  double confidence;  // 0 where not heard
 };
 
 class Collector final : public renzoku::RecordingObserver {
  public:
   void Observe(const renzoku::RecordingReport& report) override;
+  // Once the run is over: the bank's least sure places doubtful too, as the run marks them.
+  void MarkLeastSure();
   std::map<std::string, std::vector<Generated>> aliases;
   double audio_ms = 0.0;
+
+ private:
+  renzoku::BankDoubt bank_doubt_;
 };
 
 // The lines of the run, in UTF-8 to a file when asked (for score-aliases), else nowhere.
@@ -137,7 +144,18 @@ void Collector::Observe(const renzoku::RecordingReport& report) {
     mine.push_back({PlainName(renzoku::platform::ToUtf8(alias.alias)), alias.kind,
                     alias.grid_note_start_ms, written, alias.heard && alias.heard->doubtful,
                     alias.heard && alias.heard->clear, alias.ending,
-                    alias.heard ? alias.heard->evidence : renzoku::PlaceEvidence{}});
+                    alias.heard ? alias.heard->evidence : renzoku::PlaceEvidence{},
+                    alias.heard ? alias.heard->confidence : 0.0});
+    if (!alias.ending) bank_doubt_.Add(alias.heard);
+  }
+}
+
+void Collector::MarkLeastSure() {
+  const double floor = bank_doubt_.Floor();
+  for (auto& [name, generated] : aliases) {
+    for (Generated& alias : generated) {
+      if (!alias.ending && alias.confidence <= floor) alias.doubtful = true;
+    }
   }
 }
 
@@ -353,6 +371,7 @@ BankResult RunBank(const Bank& bank, const std::string& half, const std::string&
   BankResult result;
   const double cpu_before = CpuSeconds();
   generator.ProcessConfiguration(configuration.lines());
+  collector.MarkLeastSure();
   result.cpu_s = CpuSeconds() - cpu_before;
   result.audio_s = collector.audio_ms / 1000.0;
 

@@ -155,7 +155,7 @@ HeardRecording HearRecording(const Recording& recording, std::span<const Expecte
       FollowTempo(candidates, grid, beat_ms, span, sung_late);
   if (followed.size() != expected.size()) {
     for (const ExpectedSyllable& syllable : expected) {
-      heard.push_back({syllable.grid_ms, syllable.grid_ms, false, true});
+      heard.push_back({syllable.grid_ms, syllable.grid_ms, false, true, 0.0});
     }
     return result;
   }

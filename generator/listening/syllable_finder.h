@@ -35,7 +35,7 @@ struct HeardSyllable {
   // the summary count it.
   bool doubtful = false;
   // How sure the finder is of the place, 0 to 1; doubtful below kDoubtfulBelow.
-  double confidence = 0.0;
+  double confidence = 1.0;
   PlaceEvidence evidence = {};
   // Where its vowel fades, when the voice stops after it (before a rest, at the end).
   std::optional<double> vowel_end_ms = {};

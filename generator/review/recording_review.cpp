@@ -74,6 +74,15 @@ RecordingReview ReviewOf(const RecordingReport& report, const TypedTimes& times,
   return review;
 }
 
+void MarkLeastSure(RecordingReview& recording, double floor) {
+  for (ReviewedAlias& alias : recording.aliases) {
+    if (alias.ending || alias.doubt != AliasDoubt::None || !alias.heard) continue;
+    if (alias.heard->confidence > floor) continue;
+    alias.doubt = AliasDoubt::Placed;
+    ++recording.doubtful_aliases;
+  }
+}
+
 std::u16string DoubtText(const RecordingReview& recording) {
   if (recording.audio == RecordingReport::Audio::Missing) {
     return recording.problem.empty() ? std::u16string(kRecordingNotFound) : recording.problem;

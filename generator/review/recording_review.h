@@ -76,6 +76,10 @@ struct RecordingReview {
 // envelope of its recording, if it was read. `index` is its place in the file.
 RecordingReview ReviewOf(const RecordingReport& report, const TypedTimes& times, std::size_t index);
 
+// Marks each alias heard with no doubt yet whose confidence is `floor` or less as placed
+// doubtfully: the least sure places of the file (BankDoubt::Floor()).
+void MarkLeastSure(RecordingReview& recording, double floor);
+
 // Why a recording is doubtful, in a line ("2 of 8 aliases doubtful. か sa heard 48 ms late;
 // not heard clearly: さ shi"); empty when it is not.
 std::u16string DoubtText(const RecordingReview& recording);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "aliases/run_settings.h"
+#include "listening/bank_doubt.h"
 #include "listening/recording_report.h"
 #include "review/recording_review.h"
 
@@ -37,6 +38,7 @@ class ReviewPage final : public RecordingObserver {
   RunOptions options_;
   TypedTimes times_;
   std::vector<RecordingReview> recordings_;
+  BankDoubt bank_doubt_;
 };
 
 }  // namespace renzoku

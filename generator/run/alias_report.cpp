@@ -131,7 +131,9 @@ AliasReport::AliasReport(const std::u16string& path, double preutterance)
     : file_(path), preutterance_(preutterance) {}
 
 void AliasReport::Observe(const RecordingReport& report) {
-  line_.clear();
+  // Where the doubtful value stands: the last such key, since every text before or after
+  // it is a JSON string, its quotes escaped.
+  constexpr std::string_view kKey = "\"doubtful\":";
   for (const RecordingReport::Alias& alias : report.aliases) {
     // An ending is heard when the last vowel's fade was; a syllable when it had a clear
     // onset. What was not heard is doubtful: it stands on the tempo alone.
@@ -140,18 +142,38 @@ void AliasReport::Observe(const RecordingReport& report) {
                                                    : report.last_vowel_end_ms.has_value())
                                     : alias.heard.has_value() && alias.heard->clear;
     const bool doubtful = alias.ending ? !clear : !alias.heard.has_value() || alias.heard->doubtful;
-    line_ += AliasReportLine({
+    std::string line = AliasReportLine({
         .recording = report.name,
         .alias = alias.alias,
         .offset = alias.offset,
         .note_start_ms = static_cast<double>(alias.offset) + preutterance_,
         .kind = alias.ending ? std::u16string_view(u"ending") : KindName(alias.kind),
         .heard = HeardWord(report.audio, clear),
-        .doubtful = doubtful,
+        .doubtful = false,
         .unknown_tokens = report.unknown_tokens,
     });
+    const std::size_t value = line.rfind(kKey) + kKey.size();
+    std::optional<double> confidence;
+    if (!alias.ending) {
+      bank_doubt_.Add(alias.heard);
+      confidence = alias.heard ? alias.heard->confidence : 0.0;
+    }
+    lines_.push_back({line.substr(0, value), line.substr(value + std::string_view("false").size()),
+                      doubtful, confidence});
   }
-  file_.Write(line_);
+}
+
+void AliasReport::Commit() {
+  const double floor = bank_doubt_.Floor();
+  std::string text;
+  for (const Line& line : lines_) {
+    const bool doubtful = line.doubtful || (line.confidence && *line.confidence <= floor);
+    text.assign(line.before_doubtful);
+    text += doubtful ? "true" : "false";
+    text += line.after_doubtful;
+    file_.Write(text);
+  }
+  file_.Commit();
 }
 
 void CheckReportPath(const std::u16string& report_path, const std::u16string& configuration_path,

@@ -69,6 +69,7 @@ void AliasGenerator::ProcessConfiguration(LineReader& configuration,
       if (recording_done) recording_done();
     }
   }
+  summary_.doubtful = bank_doubt_.DoubtfulCount();
 }
 
 void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
@@ -282,7 +283,7 @@ void AliasGenerator::Listen(std::u16string_view prefix, std::int32_t ending_offs
       } else {
         ++summary_.unclear;
       }
-      if (heard.empty() || heard[i].doubtful) ++summary_.doubtful;
+      bank_doubt_.Add(heard.empty() ? std::nullopt : std::optional(heard[i]));
       note_alias(i, offset, false);
     });
     if (EndsBeforeARest(i) && !options_.ending.empty()) {

@@ -13,6 +13,7 @@
 #include "aliases/romaji_syllables.h"
 #include "aliases/run_settings.h"
 #include "aliases/syllable_table.h"
+#include "listening/bank_doubt.h"
 #include "listening/recording_report.h"
 #include "listening/syllable_locator.h"
 #include "text/line_reader.h"
@@ -35,8 +36,8 @@ struct ListeningSummary {
   // the rest: heard without a clear onset, or in a recording that could not be read; they
   // stay where the followed tempo (or the typed one) puts them
   std::size_t unclear = 0;
-  // aliases whose place listening is not sure of (those not heard at all included): the
-  // ones to check by ear
+  // aliases whose place listening is not sure of (those not heard at all included, and
+  // the file's least sure tenth, BankDoubt): the ones to check by ear
   std::size_t doubtful = 0;
   std::size_t recordings_missing = 0;     // named by a line, but no such .wav
   std::size_t recordings_unreadable = 0;  // there, but damaged or in a form renzoku cannot read
@@ -157,6 +158,7 @@ class AliasGenerator {
   Listening listening_;
   AliasRegister aliases_;
   ListeningSummary summary_;
+  BankDoubt bank_doubt_;
   // Reused from line to line, so that a run allocates almost nothing per line.
   std::u16string line_;
   std::u16string alias_line_;
