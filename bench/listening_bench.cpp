@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "aliases/syllable_table.h"
-#include "listening/bank_doubt.h"
 #include "listening/recording_listener.h"
 #include "listening/syllable_finder.h"
 #include "listening/syllable_kind.h"
@@ -82,13 +81,10 @@ struct Generated {
 class Collector final : public renzoku::RecordingObserver {
  public:
   void Observe(const renzoku::RecordingReport& report) override;
-  // Once the run is over: the bank's least sure places doubtful too, as the run marks them.
-  void MarkLeastSure();
+  // The bank's least sure places doubtful too, as the run marks them.
+  void FileDone(double least_sure_floor) override;
   std::map<std::string, std::vector<Generated>> aliases;
   double audio_ms = 0.0;
-
- private:
-  renzoku::BankDoubt bank_doubt_;
 };
 
 // The lines of the run, in UTF-8 to a file when asked (for score-aliases), else nowhere.
@@ -146,15 +142,13 @@ void Collector::Observe(const renzoku::RecordingReport& report) {
                     alias.heard && alias.heard->clear, alias.ending,
                     alias.heard ? alias.heard->evidence : renzoku::PlaceEvidence{},
                     alias.heard ? alias.heard->confidence : 0.0});
-    if (!alias.ending) bank_doubt_.Add(alias.heard);
   }
 }
 
-void Collector::MarkLeastSure() {
-  const double floor = bank_doubt_.Floor();
+void Collector::FileDone(double least_sure_floor) {
   for (auto& [name, generated] : aliases) {
     for (Generated& alias : generated) {
-      if (!alias.ending && alias.confidence <= floor) alias.doubtful = true;
+      if (!alias.ending && alias.confidence <= least_sure_floor) alias.doubtful = true;
     }
   }
 }
@@ -371,7 +365,6 @@ BankResult RunBank(const Bank& bank, const std::string& half, const std::string&
   BankResult result;
   const double cpu_before = CpuSeconds();
   generator.ProcessConfiguration(configuration.lines());
-  collector.MarkLeastSure();
   result.cpu_s = CpuSeconds() - cpu_before;
   result.audio_s = collector.audio_ms / 1000.0;
 

@@ -49,6 +49,9 @@ class RecordingObserver {
  public:
   virtual ~RecordingObserver() = default;
   virtual void Observe(const RecordingReport& report) = 0;
+  // Once every recording of the file is observed: a syllable heard with this confidence or
+  // less is doubtful too, being among the file's least sure (BankDoubt::Floor()).
+  virtual void FileDone(double least_sure_floor) { (void)least_sure_floor; }
 };
 
 }  // namespace renzoku

@@ -203,19 +203,16 @@ ReviewPage::~ReviewPage() = default;
 
 void ReviewPage::Observe(const RecordingReport& report) {
   recordings_.push_back(ReviewOf(report, times_, recordings_.size()));
-  for (const RecordingReport::Alias& alias : report.aliases) {
-    if (!alias.ending) bank_doubt_.Add(alias.heard);
-  }
+}
+
+void ReviewPage::FileDone(double least_sure_floor) {
+  for (RecordingReview& recording : recordings_) MarkLeastSure(recording, least_sure_floor);
 }
 
 std::string ReviewPage::Html() const {
-  // The file's least sure places are doubtful once all of it is known.
-  std::vector<RecordingReview> recordings(recordings_);
-  const double floor = bank_doubt_.Floor();
-  for (RecordingReview& recording : recordings) MarkLeastSure(recording, floor);
   std::vector<const RecordingReview*> order;
-  order.reserve(recordings.size());
-  for (const RecordingReview& recording : recordings) order.push_back(&recording);
+  order.reserve(recordings_.size());
+  for (const RecordingReview& recording : recordings_) order.push_back(&recording);
   std::stable_sort(
       order.begin(), order.end(),
       [](const RecordingReview* a, const RecordingReview* b) { return ComesBefore(*a, *b); });
@@ -251,12 +248,12 @@ std::string ReviewPage::Html() const {
 void ReviewPage::AppendHeader(std::string& page,
                               const std::vector<const RecordingReview*>& order) const {
   std::size_t aliases = 0, doubtful_aliases = 0, missing = 0, unreadable = 0, doubtful = 0;
-  for (const RecordingReview* recording : order) {
-    aliases += recording->aliases.size();
-    doubtful_aliases += recording->doubtful_aliases;
-    missing += recording->audio == RecordingReport::Audio::Missing ? 1 : 0;
-    unreadable += recording->audio == RecordingReport::Audio::Unreadable ? 1 : 0;
-    doubtful += recording->Doubtful() ? 1 : 0;
+  for (const RecordingReview& recording : recordings_) {
+    aliases += recording.aliases.size();
+    doubtful_aliases += recording.doubtful_aliases;
+    missing += recording.audio == RecordingReport::Audio::Missing ? 1 : 0;
+    unreadable += recording.audio == RecordingReport::Audio::Unreadable ? 1 : 0;
+    doubtful += recording.Doubtful() ? 1 : 0;
   }
   page += "<header id=\"top\"><h1>";
   AppendEscaped(page, kReviewHeading);

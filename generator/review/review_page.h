@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "aliases/run_settings.h"
-#include "listening/bank_doubt.h"
 #include "listening/recording_report.h"
 #include "review/recording_review.h"
 
@@ -23,6 +22,8 @@ class ReviewPage final : public RecordingObserver {
   ReviewPage& operator=(const ReviewPage&) = delete;
 
   void Observe(const RecordingReport& report) override;
+  // The file's least sure places are marked doubtful from here.
+  void FileDone(double least_sure_floor) override;
 
   // The whole page.
   std::string Html() const;
@@ -38,7 +39,6 @@ class ReviewPage final : public RecordingObserver {
   RunOptions options_;
   TypedTimes times_;
   std::vector<RecordingReview> recordings_;
-  BankDoubt bank_doubt_;
 };
 
 }  // namespace renzoku

@@ -154,26 +154,23 @@ void AliasReport::Observe(const RecordingReport& report) {
     });
     const std::size_t value = line.rfind(kKey) + kKey.size();
     std::optional<double> confidence;
-    if (!alias.ending) {
-      bank_doubt_.Add(alias.heard);
-      confidence = alias.heard ? alias.heard->confidence : 0.0;
-    }
+    if (!alias.ending && alias.heard) confidence = alias.heard->confidence;
     lines_.push_back({line.substr(0, value), line.substr(value + std::string_view("false").size()),
                       doubtful, confidence});
   }
 }
 
-void AliasReport::Commit() {
-  const double floor = bank_doubt_.Floor();
+void AliasReport::FileDone(double least_sure_floor) {
   std::string text;
   for (const Line& line : lines_) {
-    const bool doubtful = line.doubtful || (line.confidence && *line.confidence <= floor);
+    const bool doubtful =
+        line.doubtful || (line.confidence && *line.confidence <= least_sure_floor);
     text.assign(line.before_doubtful);
     text += doubtful ? "true" : "false";
     text += line.after_doubtful;
     file_.Write(text);
   }
-  file_.Commit();
+  lines_.clear();
 }
 
 void CheckReportPath(const std::u16string& report_path, const std::u16string& configuration_path,

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "listening/bank_doubt.h"
 #include "listening/recording_report.h"
 #include "platform/replacement_file.h"
 
@@ -35,14 +34,15 @@ std::string AliasReportLine(const ReportedAlias& alias);
 // Writes the report of a run (renzoku-cli --report=PATH): one line per alias line written,
 // in file order, into a hidden file beside PATH; Commit() renames it over PATH, so that the
 // report is written whole or not at all. Whether a syllable is doubtful waits for the whole
-// file, whose least sure tenth is (BankDoubt), so the lines are kept until Commit().
+// file, whose least sure places are (FileDone), so the lines are written from there.
 // `preutterance` is the typed one, for the note starts.
 class AliasReport final : public RecordingObserver {
  public:
   AliasReport(const std::u16string& path, double preutterance);
 
   void Observe(const RecordingReport& report) override;
-  void Commit();
+  void FileDone(double least_sure_floor) override;
+  void Commit() { file_.Commit(); }
 
  private:
   // One line, split where its doubtful value goes.
@@ -50,13 +50,12 @@ class AliasReport final : public RecordingObserver {
     std::string before_doubtful;
     std::string after_doubtful;
     bool doubtful;                     // on its own
-    std::optional<double> confidence;  // a syllable's, heard or not (0), for the floor
+    std::optional<double> confidence;  // a syllable's heard, against the file's floor
   };
 
   ReplacementFile file_;
   double preutterance_;
   std::vector<Line> lines_;
-  BankDoubt bank_doubt_;
 };
 
 // Fails with a clear message when the report would be written over what the run reads or

@@ -70,6 +70,7 @@ void AliasGenerator::ProcessConfiguration(LineReader& configuration,
     }
   }
   summary_.doubtful = bank_doubt_.DoubtfulCount();
+  if (listening_.observer != nullptr) listening_.observer->FileDone(bank_doubt_.Floor());
 }
 
 void AliasGenerator::ExpandUnconfiguredLine(const std::u16string& line) {
@@ -356,6 +357,9 @@ class Observers final : public RecordingObserver {
   }
   void Observe(const RecordingReport& report) override {
     for (RecordingObserver* observer : observers_) observer->Observe(report);
+  }
+  void FileDone(double least_sure_floor) override {
+    for (RecordingObserver* observer : observers_) observer->FileDone(least_sure_floor);
   }
 
  private:
